@@ -1,0 +1,189 @@
+// The one interface through which the control reaches the operating system.
+// Two backends implement it: win32 (the real calls) and offscreen (an in-memory desktop for tests).
+// Every operation mirrors the Win32 call of the same name: same argument order, same failure
+// behaviour (a dead or zero handle fails quietly, GetWindowRect leaves the rectangle at 0,
+// GetPixel on a pixel outside the surface returns CLR_INVALID).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace vm {
+
+// A window procedure: (hwnd, message, wParam, lParam) -> result.
+using WindowProc = std::function<std::intptr_t(Handle, std::uint32_t, std::uintptr_t, std::intptr_t)>;
+
+// An observer of a window's messages (the subclassing mechanism). It runs for every message the
+// window receives, after the window's own procedure has processed it. It cannot change the result.
+using MessageObserver = std::function<void(Handle, std::uint32_t, std::uintptr_t, std::intptr_t)>;
+
+// The thread keyboard hook procedure: (code, wParam = virtual key, lParam = key flags) -> result.
+using HookProc = std::function<std::intptr_t(int, std::uintptr_t, std::intptr_t)>;
+
+struct WindowDesc {
+    enum class Kind { Popup, Child };
+    Kind kind = Kind::Popup;   // Popup: borderless top-level (WS_POPUP); Child: WS_CHILD of parent
+    Handle parent = 0;         // owner for popups, parent for children
+    bool toolWindow = true;    // not shown in the taskbar (WS_EX_TOOLWINDOW)
+    bool topmost = false;      // WS_EX_TOPMOST at creation
+    bool visible = false;      // WS_VISIBLE at creation
+    bool captioned = false;    // a normal overlapped host window with a caption (demo and test hosts)
+    Rect rect;                 // screen rectangle for popups, parent-client rectangle for children
+    std::u16string title;
+    WindowProc proc;           // may be empty: default processing only
+};
+
+struct VersionInfo {
+    std::uint32_t major = 0, minor = 0, build = 0, platformId = 0;  // GetVersionExA
+};
+
+struct FontDesc {
+    std::u16string name = u"MS Sans Serif";
+    double sizePoints = 8.25;
+    bool bold = false, italic = false, underline = false, strikethrough = false;
+    int charset = DEFAULT_CHARSET;  // SYMBOL_CHARSET for "Marlett"
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual const char* name() const = 0;  // "win32" or "offscreen"
+
+    // ---- windows ----
+    virtual Handle CreateWindowV(const WindowDesc& desc) = 0;
+    virtual bool DestroyWindow(Handle hwnd) = 0;
+    virtual bool IsWindow(Handle hwnd) = 0;
+    virtual bool IsWindowVisible(Handle hwnd) = 0;
+    virtual bool GetWindowRect(Handle hwnd, Rect& out) = 0;  // screen coordinates; 0 on failure
+    virtual bool GetClientRect(Handle hwnd, Rect& out) = 0;
+    virtual bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
+                              std::uint32_t flags) = 0;
+    virtual bool MoveWindow(Handle hwnd, int x, int y, int cx, int cy) = 0;
+    virtual bool ShowWindow(Handle hwnd, int cmd) = 0;
+    virtual Handle GetParent(Handle hwnd) = 0;
+    virtual Handle GetAncestorRoot(Handle hwnd) = 0;  // GetAncestor(GA_ROOT)
+    virtual Handle GetActiveWindow() = 0;
+    virtual Handle SetActiveWindow(Handle hwnd) = 0;
+    virtual bool SetForegroundWindow(Handle hwnd) = 0;
+    virtual Handle GetFocus() = 0;
+    virtual Handle SetFocus(Handle hwnd) = 0;
+    virtual bool EnableWindow(Handle hwnd, bool enable) = 0;  // returns "was disabled" like Win32
+    virtual bool IsWindowEnabled(Handle hwnd) = 0;
+    virtual Handle WindowFromPoint(Point screen) = 0;
+    virtual Handle SetCapture(Handle hwnd) = 0;
+    virtual bool ReleaseCapture() = 0;
+    virtual Handle GetCapture() = 0;
+    virtual bool InvalidateRect(Handle hwnd) = 0;  // whole client area
+    virtual bool UpdateWindow(Handle hwnd) = 0;    // deliver a pending WM_PAINT now
+    virtual bool ClientToScreen(Handle hwnd, Point& p) = 0;
+    virtual bool ScreenToClient(Handle hwnd, Point& p) = 0;
+
+    // ---- messages ----
+    virtual std::intptr_t SendMessage(Handle hwnd, std::uint32_t msg, std::uintptr_t w, std::intptr_t l) = 0;
+    virtual bool PostMessage(Handle hwnd, std::uint32_t msg, std::uintptr_t w, std::intptr_t l) = 0;
+    // Dispatch every message already pending on this thread, then return (DoEvents).
+    virtual void ProcessPendingMessages() = 0;
+    // Dispatch messages until done() is true or the bound (milliseconds) runs out; true when done().
+    // The offscreen backend advances its virtual clock instead of waiting.
+    virtual bool PumpUntil(const std::function<bool()>& done, int boundMs) = 0;
+
+    // ---- subclassing: message observers and window properties ----
+    virtual bool AddMessageObserver(Handle hwnd, std::uintptr_t id, MessageObserver observer) = 0;
+    virtual bool RemoveMessageObserver(Handle hwnd, std::uintptr_t id) = 0;
+    virtual bool SetProp(Handle hwnd, const std::u16string& name, std::intptr_t value) = 0;
+    virtual std::intptr_t GetProp(Handle hwnd, const std::u16string& name) = 0;  // 0 when absent
+    virtual std::intptr_t RemoveProp(Handle hwnd, const std::u16string& name) = 0;
+
+    // ---- cursor and keys ----
+    virtual bool GetCursorPos(Point& out) = 0;
+    virtual bool SetCursorPos(int x, int y) = 0;
+    virtual std::int16_t GetAsyncKeyState(int vkey) = 0;
+
+    // ---- timers (WM_TIMER to the window; die with the window) ----
+    virtual std::uintptr_t SetTimer(Handle hwnd, std::uintptr_t id, std::uint32_t ms) = 0;
+    virtual bool KillTimer(Handle hwnd, std::uintptr_t id) = 0;
+    virtual std::uint32_t GetTickCount() = 0;
+
+    // ---- thread keyboard hook ----
+    virtual Handle SetWindowsHookEx(int idHook, HookProc proc, std::uint32_t threadId) = 0;
+    virtual bool UnhookWindowsHookEx(Handle hook) = 0;
+    virtual std::intptr_t CallNextHookEx(Handle hook, int code, std::uintptr_t w, std::intptr_t l) = 0;
+    virtual std::uint32_t GetCurrentThreadId() = 0;
+
+    // ---- keyboard layouts ----
+    virtual bool GetDefaultInputLang(std::uintptr_t& layout) = 0;  // SystemParametersInfoA(89)
+    virtual std::vector<std::uintptr_t> GetKeyboardLayoutList() = 0;
+    virtual std::int16_t VkKeyScanExA(char ch, std::uintptr_t layout) = 0;
+
+    // ---- system information ----
+    virtual VersionInfo GetVersionEx() = 0;
+    // Theme-name query: OpenThemeData(hwnd, classList), GetCurrentThemeName, CloseThemeData.
+    virtual Handle OpenThemeData(Handle hwnd, const std::u16string& classList) = 0;
+    // Fills the two buffers (capacity characters each, NUL-terminated like the real call); 0 = S_OK.
+    virtual std::int32_t GetCurrentThemeName(char16_t* file, int fileCap, char16_t* color, int colorCap) = 0;
+    virtual std::int32_t CloseThemeData(Handle theme) = 0;
+    virtual int ScreenWidth() = 0;   // pixels
+    virtual int ScreenHeight() = 0;  // pixels
+    virtual double TwipsPerPixelX() = 0;
+    virtual double TwipsPerPixelY() = 0;
+    virtual Color GetSysColor(int index) = 0;
+    virtual std::u16string ModuleBaseName() = 0;  // the component's file name without extension
+
+    // ---- device contexts and GDI ----
+    virtual Handle GetDC(Handle hwnd) = 0;  // 0 = the screen
+    virtual int ReleaseDC(Handle hwnd, Handle hdc) = 0;
+    virtual Handle CreateDisplayDC() = 0;  // CreateDCA("DISPLAY", ...)
+    virtual Handle CreateCompatibleDC(Handle hdc) = 0;
+    virtual Handle CreateCompatibleBitmap(Handle hdc, int w, int h) = 0;
+    virtual Handle SelectObject(Handle hdc, Handle obj) = 0;  // returns the previous object of that kind
+    virtual bool DeleteObject(Handle obj) = 0;
+    virtual bool DeleteDC(Handle hdc) = 0;
+    virtual Handle SelectPalette(Handle hdc, Handle palette, bool background) = 0;
+    virtual unsigned RealizePalette(Handle hdc) = 0;
+    virtual bool GetBitmapSize(Handle bitmap, Size& out) = 0;
+    virtual bool BitBlt(Handle dst, int x, int y, int w, int h, Handle src, int sx, int sy, std::uint32_t rop) = 0;
+    virtual bool StretchBlt(Handle dst, int x, int y, int w, int h, Handle src, int sx, int sy, int sw, int sh,
+                            std::uint32_t rop) = 0;
+    virtual bool SetPixelV(Handle hdc, int x, int y, Color c) = 0;
+    virtual Color GetPixel(Handle hdc, int x, int y) = 0;
+    // Fills the rectangle (right and bottom excluded, as FillRect does).
+    virtual bool FillSolidRect(Handle hdc, const Rect& r, Color c) = 0;
+    // A one-pixel line from (x1, y1) to (x2, y2), the end point excluded (MoveToEx + LineTo with a solid pen).
+    virtual bool DrawLine(Handle hdc, int x1, int y1, int x2, int y2, Color c) = 0;
+
+    // ---- fonts and text ----
+    virtual Handle CreateFont(const FontDesc& desc) = 0;
+    virtual std::u16string GetTextFace(Handle hdc) = 0;
+    virtual Color SetTextColor(Handle hdc, Color c) = 0;
+    virtual int SetBkModeTransparent(Handle hdc) = 0;
+    virtual bool GetTextExtentPoint32A(Handle hdc, std::string_view text, Size& out) = 0;
+    virtual bool GetTextExtentPoint32W(Handle hdc, std::u16string_view text, Size& out) = 0;
+    virtual int DrawTextA(Handle hdc, std::string_view text, Rect& r, std::uint32_t format) = 0;
+    virtual int DrawTextW(Handle hdc, std::u16string_view text, Rect& r, std::uint32_t format) = 0;
+    virtual bool TextOutA(Handle hdc, int x, int y, std::string_view text) = 0;
+
+    // ---- image lists ----
+    virtual Handle ImageListCreate(int w, int h, int initial) = 0;  // 32-bit colour with mask
+    virtual int ImageListAdd(Handle iml, Handle bitmap, Color maskColor) = 0;  // ImageList_AddMasked
+    virtual bool ImageListDraw(Handle iml, int index, Handle hdc, int x, int y, std::uint32_t style) = 0;
+    virtual bool ImageListGetImageRect(Handle iml, int index, Rect& out) = 0;
+    virtual int ImageListGetImageCount(Handle iml) = 0;
+    virtual bool ImageListDestroy(Handle iml) = 0;
+
+    // ---- bitmap resources of the component ----
+    // Loads the bitmap resource (by name, or by number when name is "#30000"); 0 when missing.
+    virtual Handle LoadBitmapResource(const std::u16string& name) = 0;
+};
+
+// The platform of the calling thread. Tests install a fresh offscreen desktop per test;
+// Windows builds install the win32 backend at start-up.
+Platform& platform();
+void setPlatform(Platform* p);  // not owned
+bool hasPlatform();
+
+}  // namespace vm

@@ -1,0 +1,35 @@
+// The shared font object (an OLE font as the host hands it over): held by reference,
+// so two properties given the same object see each other's changes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace vm {
+
+class Font {
+public:
+    Font() = default;
+    Font(std::u16string name, double size, bool bold = false, bool italic = false, bool underline = false,
+         bool strikethrough = false)
+        : name(std::move(name)), size(size), bold(bold), italic(italic), underline(underline),
+          strikethrough(strikethrough) {}
+
+    std::u16string name = u"MS Sans Serif";
+    double size = 8.25;  // points
+    bool bold = false, italic = false, underline = false, strikethrough = false;
+    int charset = DEFAULT_CHARSET;
+
+    FontDesc desc() const { return FontDesc{name, size, bold, italic, underline, strikethrough, charset}; }
+    std::shared_ptr<Font> clone() const { return std::make_shared<Font>(*this); }
+    bool sameAs(const Font& o) const {
+        return name == o.name && size == o.size && bold == o.bold && italic == o.italic &&
+               underline == o.underline && strikethrough == o.strikethrough;
+    }
+};
+
+using FontRef = std::shared_ptr<Font>;
+
+}  // namespace vm
