@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,17 @@ public:
 [[noreturn]] void raiseTypeMismatch();      // 13 "Type mismatch"
 [[noreturn]] void raiseRuntimeError(std::int32_t number);  // with the usual description when known
 std::u16string runtimeErrorDescription(std::int32_t number);  // "" when unknown
+[[noreturn]] void raiseInvalidCall();       // 5 "Invalid procedure call or argument"
+[[noreturn]] void raiseDivisionByZero();    // 11 "Division by zero"
+[[noreturn]] void raiseObjectNotSet();      // 91 "Object variable or With block variable not set"
+[[noreturn]] void raiseInvalidUseOfNull();  // 94 "Invalid use of Null"
+[[noreturn]] void raiseObjectRequired();    // 424 "Object required"
+[[noreturn]] void raiseNotSupported();      // 438 "Object doesn't support this property or method"
+// Errors the runtime raises by itself carry an empty source; the COM layer fills in its own.
+namespace err {
+constexpr std::int32_t InvalidCall = 5, Overflow = 6, SubscriptRange = 9, DivisionByZero = 11, TypeMismatch = 13,
+                       ObjectNotSet = 91, InvalidUseOfNull = 94, ObjectRequired = 424, NotSupported = 438;
+}
 
 class Variant;
 class AutomationObject;
@@ -90,7 +102,13 @@ public:
     double toDouble() const;          // CDbl: strings parsed as IsNumeric reads them
     std::u16string toString() const;  // CStr
 
-    bool operator==(const Variant& o) const;  // same type and value (for property-bag defaults)
+    bool operator==(const Variant& o) const;  // same type and value; objects, fonts, arrays by identity
+
+    // The comparison a property bag uses to decide whether a value equals its default: numbers
+    // (Boolean, Byte, Integer, Long, Single, Double) compare by value whatever their types, so Long 2
+    // equals Integer 2 and True equals -1; strings compare exactly; fonts by their attributes;
+    // objects and arrays by identity; Empty, Null and Missing only equal themselves.
+    bool sameValue(const Variant& o) const;
 
 private:
     Type type_ = Type::Empty;
@@ -99,12 +117,17 @@ private:
         v_;
 };
 
-// IsNumeric: numbers, Booleans, and texts that read as a number (optional sign, digits with at most
+// IsNumeric: Empty, numbers, Booleans, and texts that read as a number (optional sign, digits with at most
 // one decimal separator, optional exponent, blanks around, or an &H / &O literal). Empty text is not.
 bool isNumeric(const Variant& v);
 bool isNumericText(const std::u16string& s);
-// The value of a text that isNumericText accepts.
+// The value of a text that isNumericText accepts; raises 13 "Type mismatch" for any other text.
+// &H and &O literals of up to 16 bits (at most 4 hex or 6 octal digits, value <= &HFFFF) read as a
+// signed Integer (&HFFFF = -1); longer ones, up to 32 bits, as a signed Long (&HFFFFFFFF = -1).
 double parseNumericText(const std::u16string& s);
+// The numeric value of a text for conversions: a numeric text, or "True" / "False" (any case,
+// blanks around) as -1 / 0. Raises 13 for anything else.
+double textToNumber(const std::u16string& s);
 
 // Round half to even, as every fraction-to-integer conversion of the runtime does.
 double roundHalfEven(double v);
@@ -112,7 +135,17 @@ double roundHalfEven(double v);
 // 16-bit checked arithmetic: raise 6 "Overflow" outside -32768..32767.
 std::int16_t checkedInt16(std::int64_t v);
 std::int16_t addInt16(std::int16_t a, std::int16_t b);
+std::int16_t subInt16(std::int16_t a, std::int16_t b);
 std::int16_t mulInt16(std::int16_t a, std::int16_t b);
+std::int16_t divInt16(std::int16_t a, std::int16_t b);  // a \ b: truncates toward zero, 11 on b = 0
+std::int16_t negInt16(std::int16_t a);
+// The same for Long (32-bit).
+std::int32_t checkedInt32(std::int64_t v);
+std::int32_t addInt32(std::int32_t a, std::int32_t b);
+std::int32_t mulInt32(std::int32_t a, std::int32_t b);
+// A fraction to Integer / Long as CInt / CLng do it: round half to even, 6 outside the range.
+std::int16_t roundToInt16(double v);
+std::int32_t roundToInt32(double v);
 
 // How a late-bound member is called.
 enum class InvokeKind { Method, PropertyGet, PropertyPut, PropertyPutRef };
@@ -131,6 +164,8 @@ public:
 std::u16string u16(std::string_view ascii);  // widen an ASCII / UTF-8 text
 std::string narrow(const std::u16string& s);  // to UTF-8 (for messages and logs)
 // The system ANSI code page conversion used by the A text functions (Windows-1252 here).
+// A character with no single-byte form becomes '?'. The five bytes 1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of the same value, both ways.
 std::string toAnsi(const std::u16string& s);
 std::u16string fromAnsi(std::string_view s);
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/automation.h"
 
@@ -19,6 +20,9 @@ public:
 };
 
 // An in-memory bag: for C++ hosts, tests and the COM layer's stream persistence.
+// A value equals its default by Variant::sameValue (numbers by value whatever their types, fonts by
+// their attributes). Every WriteProperty call is recorded in writeOrder, also the ones that stored
+// nothing because the value equalled its default; a name written again moves to the end.
 class MemoryPropertyBag : public PropertyBag {
 public:
     Variant ReadProperty(const std::u16string& name, const Variant& defaultValue) override;
