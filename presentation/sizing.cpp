@@ -1,0 +1,46 @@
+#include "presentation/sizing.h"
+
+#include "platform/runtime/automation.h"
+
+namespace vm {
+
+std::int16_t HalfSpacing(std::int16_t s) { return checkedInt16(static_cast<std::int64_t>(roundHalfEven((s - 1) / 2.0 + 1))); }
+
+std::int16_t FirstRowTop(std::int16_t s) { return checkedInt16(static_cast<std::int64_t>(roundHalfEven((s - 7) / 2.0 + 6))); }
+
+std::int16_t RowHeight(std::int32_t textHeight, std::int16_t imageHeight) {
+    return textHeight > imageHeight ? checkedInt16(textHeight) : imageHeight;
+}
+
+std::int16_t IconColumnWidth(std::int16_t imageWidth) {
+    std::int16_t c = addInt16(imageWidth, 8);
+    return c < 24 ? std::int16_t{24} : c;
+}
+
+std::int16_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
+    const std::int16_t d = HalfSpacing(s);
+    std::int16_t h = FirstRowTop(s);
+    for (const SizingRow& it : items) {
+        if (!it.visible) continue;
+        if (it.isRow)
+            h = addInt16(addInt16(h, hrow), s);
+        else
+            h = addInt16(h, static_cast<std::int16_t>(d - 2));
+    }
+    h = checkedInt16(static_cast<std::int64_t>(h) - d);
+    if (shadows) h = addInt16(h, 4);
+    return h;
+}
+
+std::int32_t LevelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows) {
+    const auto wc = static_cast<std::int32_t>(roundHalfEven(static_cast<double>(widestText) + arrowWidth));
+    return c + wc + 12 + (shadows ? 3 : 0);
+}
+
+std::int32_t LevelWidthTwips(std::int32_t w, std::int16_t tppX) {
+    return static_cast<std::int32_t>(roundHalfEven(static_cast<double>(w) * 1.15 * tppX));
+}
+
+std::int16_t LevelHeightTwips(std::int16_t h, std::int16_t tppY) { return mulInt16(h, tppY); }
+
+}  // namespace vm

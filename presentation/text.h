@@ -1,0 +1,24 @@
+// Text measuring and drawing shared by sizing, painting and the menu window. Each takes the
+// wide-character path when UseWideText is set (the NT family), else the code-page path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace vm {
+
+// Module-wide per UI thread; Initialize sets it once from the platform id.
+bool& UseWideText();
+// True for the NT family (platform id above 1).
+bool WideTextFromVersion(const VersionInfo& v);
+
+std::int32_t MeasureTextWidth(Handle hdc, const std::u16string& text);   // 0 for ""
+std::int32_t MeasureTextHeight(Handle hdc, const std::u16string& text);
+std::int32_t MeasureLineHeight(Handle hdc);                                // height of "Qq"
+// Note the order of the rectangle: left, right, top, bottom.
+void DrawItemText(Handle hdc, const std::u16string& text, std::int32_t left, std::int32_t right, std::int32_t top,
+                  std::int32_t bottom, std::uint32_t format);
+
+}  // namespace vm

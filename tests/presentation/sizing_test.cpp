@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/automation.h"
+#include "presentation/sizing.h"
+
+namespace vm {
+namespace {
+
+TEST(Sizing, SpacingUnitsRoundHalfToEven) {
+    struct {
+        std::int16_t s, d, t0;
+    } cases[] = {
+        {9, 5, 7},   // the default: public spacing 2 plus 7
+        {7, 4, 6},   // public spacing 0
+        {8, 4, 6},   // D = 4.5 -> 4, T0 = 6.5 -> 6
+        {10, 6, 8},  // D = 5.5 -> 6, T0 = 7.5 -> 8
+        {12, 6, 8},  // T0 = 8.5 -> 8
+        {14, 8, 10}, // D = 7.5 -> 8, T0 = 9.5 -> 10
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(HalfSpacing(c.s), c.d) << "S=" << c.s;
+        EXPECT_EQ(FirstRowTop(c.s), c.t0) << "S=" << c.s;
+    }
+}
+
+TEST(Sizing, RowHeightAndIconColumn) {
+    EXPECT_EQ(RowHeight(13, 0), 13);
+    EXPECT_EQ(RowHeight(13, 16), 16);
+    EXPECT_EQ(RowHeight(16, 16), 16);
+    EXPECT_EQ(IconColumnWidth(0), 24);
+    EXPECT_EQ(IconColumnWidth(16), 24);
+    EXPECT_EQ(IconColumnWidth(20), 28);
+    EXPECT_EQ(IconColumnWidth(32), 40);
+}
+
+TEST(Sizing, LevelHeightWorkedNumbers) {
+    const std::vector<SizingRow> threeAndSeparator = {{true, true}, {true, false}, {true, true}, {true, true}};
+    EXPECT_EQ(LevelHeight(threeAndSeparator, 9, 13, false), 71);
+    EXPECT_EQ(LevelHeight(threeAndSeparator, 9, 13, true), 75);
+    // Invisible items take no height, whatever their kind.
+    const std::vector<SizingRow> withHidden = {{true, true}, {false, true}, {true, false}, {false, false},
+                                               {true, true}, {true, true}};
+    EXPECT_EQ(LevelHeight(withHidden, 9, 13, false), 71);
+    const std::vector<SizingRow> allHidden = {{false, true}, {false, false}};
+    EXPECT_EQ(LevelHeight(allHidden, 9, 13, false), 2);
+    EXPECT_EQ(LevelHeight(allHidden, 9, 13, true), 6);
+    EXPECT_EQ(LevelHeight({}, 9, 13, false), 2);
+    // Icons taller than the text set the row height.
+    EXPECT_EQ(LevelHeight({{true, true}}, 9, 20, false), 7 + 29 - 5);
+}
+
+TEST(Sizing, LevelWidth) {
+    // C 24, widest text 100, arrow 12.5 -> round(112.5) = 112 (half to even).
+    EXPECT_EQ(LevelWidth(24, 100, 12.5f, false), 24 + 112 + 12);
+    EXPECT_EQ(LevelWidth(24, 100, 13.5f, false), 24 + 114 + 12);
+    EXPECT_EQ(LevelWidth(24, 100, 12.5f, true), 24 + 112 + 12 + 3);
+    EXPECT_EQ(LevelWidthTwips(200, 15), 3450);
+    EXPECT_EQ(LevelWidthTwips(101, 15), 1742);  // 1742.25
+    EXPECT_EQ(LevelHeightTwips(71, 15), 1065);
+}
+
+TEST(Sizing, HeightInTwipsOverflowsAbove32767) {
+    EXPECT_EQ(LevelHeightTwips(2184, 15), 32760);
+    try {
+        LevelHeightTwips(2185, 15);
+        ADD_FAILURE() << "no overflow";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number, 6);
+    }
+}
+
+}  // namespace
+}  // namespace vm
