@@ -1,0 +1,98 @@
+// Input for tests and demos on the real desktop: SendInput, then messages are pumped until the
+// input has been delivered. Time passes on the real clock.
+#include "platform/win32/win32_platform.h"
+
+namespace vm::win32 {
+
+namespace {
+
+void send(INPUT in) { SendInput(1, &in, sizeof in); }
+
+bool isExtendedKey(int vk) {
+    switch (vk) {
+    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_LEFT: case VK_UP: case VK_RIGHT:
+    case VK_DOWN: case VK_INSERT: case VK_DELETE: case VK_RCONTROL: case VK_RMENU: case VK_DIVIDE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void key(int vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = static_cast<WORD>(vk);
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (isExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+    send(in);
+}
+
+DWORD buttonFlag(int vkButton, bool up) {
+    switch (vkButton) {
+    case VK_RBUTTON: return up ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_RIGHTDOWN;
+    case VK_MBUTTON: return up ? MOUSEEVENTF_MIDDLEUP : MOUSEEVENTF_MIDDLEDOWN;
+    default: return up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+    }
+}
+
+void button(int vkButton, bool up) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = buttonFlag(vkButton, up);
+    send(in);
+}
+
+// Absolute coordinates are 0..65535 across the primary screen; the system maps back with
+// pixel = floor(v * width / 65536), so rounding v up lands exactly on the pixel.
+LONG absolute(int px, int extent) {
+    if (extent <= 0) return 0;
+    return static_cast<LONG>((static_cast<long long>(px) * 65536 + extent - 1) / extent);
+}
+
+}  // namespace
+
+// Delivery takes a round trip through the server (and X under Wine): pump until the queue has
+// stayed empty for a moment, within a small bound.
+void Win32Driver::settle() {
+    const ULONGLONG start = GetTickCount64();
+    ULONGLONG quietSince = start;
+    MSG m;
+    while (GetTickCount64() - start < 200) {
+        if (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+            p_.ProcessPendingMessages();
+            quietSince = GetTickCount64();
+        } else if (GetTickCount64() - quietSince >= 15) {
+            break;
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    p_.ProcessPendingMessages();
+}
+
+void Win32Driver::MoveMouse(int x, int y) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = absolute(x, GetSystemMetrics(SM_CXSCREEN));
+    in.mi.dy = absolute(y, GetSystemMetrics(SM_CYSCREEN));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    send(in);
+    settle();
+    POINT p{};
+    if (::GetCursorPos(&p) && (p.x != x || p.y != y)) {  // a mapping that differs by a pixel
+        ::SetCursorPos(x, y);
+        settle();
+    }
+}
+
+void Win32Driver::PressButton(int vkButton) { button(vkButton, false); settle(); }
+void Win32Driver::ReleaseButton(int vkButton) { button(vkButton, true); settle(); }
+void Win32Driver::KeyDown(int vkey) { key(vkey, false); settle(); }
+void Win32Driver::KeyUp(int vkey) { key(vkey, true); settle(); }
+
+void Win32Driver::Advance(std::uint32_t ms) { p_.PumpUntil(nullptr, static_cast<int>(ms)); }
+
+bool Win32Driver::WaitFor(const std::function<bool()>& done, std::uint32_t boundMs) {
+    return p_.PumpUntil(done, static_cast<int>(boundMs));
+}
+
+}  // namespace vm::win32
