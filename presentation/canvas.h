@@ -1,0 +1,38 @@
+// What the painters need of a menu window: its back buffer's device context, its client size,
+// its back colour (setting it clears the buffer) and its font. Boxes, lines and pixels are drawn
+// straight into the device context, so any window with a persistent back buffer can serve.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace vm {
+
+class MenuCanvas {
+public:
+    virtual ~MenuCanvas() = default;
+    virtual Handle hWnd() = 0;
+    virtual Handle hDC() = 0;
+    virtual double ScaleWidth() = 0;   // client width, pixels
+    virtual double ScaleHeight() = 0;  // client height, pixels
+    virtual double WidthTwips() = 0;
+    virtual double HeightTwips() = 0;
+    virtual Color BackColor() = 0;
+    virtual void SetBackColor(Color c) = 0;  // and clear the drawing to it
+    virtual std::u16string FontName() = 0;
+    virtual double FontSize() = 0;
+    virtual void SetFontName(const std::u16string& name) = 0;
+    virtual void SetFontSize(double points) = 0;
+    virtual double TextWidth(const std::u16string& text) = 0;
+    virtual double TextHeight(const std::u16string& text) = 0;
+};
+
+// Drawing conventions of the painters; corners are included and may come in any order.
+void Box(Handle hdc, int x1, int y1, int x2, int y2, Color c);
+void FilledBox(Handle hdc, int x1, int y1, int x2, int y2, Color c);
+// A horizontal line from x1 up to, not including, x2.
+void HLine(Handle hdc, int x1, int x2, int y, Color c);
+constexpr std::uint32_t kOleGrayText = 0x80000011u;
+
+}  // namespace vm

@@ -1,0 +1,265 @@
+#include "presentation/item_paint.h"
+
+#include <cmath>
+
+#include "platform/runtime/ole_color.h"
+#include "presentation/palette.h"
+#include "presentation/sizing.h"
+#include "presentation/text.h"
+
+namespace vm {
+namespace {
+
+int rnd(double v) { return static_cast<int>(roundHalfEven(v)); }
+
+std::int16_t firstAbove0(std::int16_t a, std::int16_t b) { return a > 0 ? a : (b > 0 ? b : 0); }
+
+Color grayText() { return resolveOleColor(kOleGrayText); }
+
+void setTextColor(MenuCanvas& w, Color c) { platform().SetTextColor(w.hDC(), c); }
+
+// The caption's rectangle of a row whose text top is yt. Left to right it is exactly as wide
+// as the measured caption; right to left it spans the text area and the text is right-aligned.
+Rect captionRect(const LevelLook& look, int clientW, int wcap, int yt, int ht) {
+    const int c = look.iconColumnWidth;
+    if (look.rightToLeft) return Rect{2, yt, clientW - (c + 12), yt + ht};
+    return Rect{c + 12, yt, c + 12 + wcap, yt + ht};
+}
+
+std::uint32_t captionFormat(const LevelLook& look) {
+    return look.rightToLeft ? (dt::DT_WORD_ELLIPSIS | dt::DT_RIGHT) : dt::DT_WORD_ELLIPSIS;
+}
+
+}  // namespace
+
+std::int16_t GetItemIcon(const PaintItem& item, const IconSource& icons) {
+    if (!icons.hasImages()) return 0;
+    if (!item.enabled && item.iconDisabledIndex > 0) return item.iconDisabledIndex;
+    return item.iconIndex > 0 ? item.iconIndex : 0;
+}
+
+// Without an image source there is nothing to draw, so the tick of a checked item must stay:
+// the hover and keyboard icons are 0 then, as the base image's icon is.
+std::int16_t GetHoverIcon(const PaintItem& item, const IconSource& icons) {
+    if (!icons.hasImages()) return 0;
+    if (item.enabled) return firstAbove0(item.iconHoverIndex, item.iconIndex);
+    return firstAbove0(item.iconDisabledIndex, item.iconIndex);
+}
+
+std::int16_t GetKeyboardIcon(const PaintItem& item, const IconSource& icons) {
+    if (!icons.hasImages()) return 0;
+    if (item.enabled) return item.iconIndex > 0 ? item.iconIndex : 0;
+    return firstAbove0(item.iconDisabledIndex, item.iconIndex);
+}
+
+void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y) {
+    if (icons.imageList) {
+        try {
+            std::vector<Variant> index{Variant::integer(static_cast<std::int16_t>(icon))};
+            Variant image = icons.imageList->invoke(u"ListImages", InvokeKind::PropertyGet, index);
+            std::vector<Variant> args{Variant::long_(static_cast<std::int32_t>(w.hDC())),
+                                      Variant::single(static_cast<float>(x * platform().TwipsPerPixelX())),
+                                      Variant::single(static_cast<float>(y * platform().TwipsPerPixelY())),
+                                      Variant::integer(1)};
+            if (image.obj()) image.obj()->invoke(u"Draw", InvokeKind::Method, args);
+        } catch (...) {
+            // The host's control may hold fewer images than the item names.
+        }
+        return;
+    }
+    if (icons.hIML != 0) platform().ImageListDraw(icons.hIML, icon - 1, w.hDC(), x, y, ILD_TRANSPARENT);
+}
+
+void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled) {
+    const int x = rnd((right - left) / 2.0 + left - 2);
+    const int y = rnd((bottom - top) / 2.0 + top + 2);
+    const Color c = enabled ? rgb(0, 0, 0) : grayText();
+    static constexpr int kTick[14][2] = {{-2, -3}, {-2, -2}, {-1, -2}, {-1, -1}, {0, -1}, {0, 0}, {1, -1},
+                                         {1, -2},  {2, -2},  {2, -3},  {3, -3},  {3, -4}, {4, -4}, {4, -5}};
+    for (const auto& d : kTick) platform().SetPixelV(hdc, x + d[0], y + d[1], c);
+}
+
+void DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, PainterSide side) {
+    const std::u16string oldName = w.FontName();
+    const double oldSize = w.FontSize();
+    w.SetFontName(u"Marlett");
+    w.SetFontSize(10);
+    const int aw = rnd(w.TextWidth(u"4"));
+    const int ah = side == PainterSide::Control ? rnd(w.TextHeight(u"4")) : rnd(MeasureLineHeight(w.hDC()));
+    const int y = rnd((r.bottom - r.top) / 2.0 + r.top - ah / 2.0);
+    if (!look.rightToLeft)
+        platform().TextOutA(w.hDC(), rnd(w.ScaleWidth() - aw - 9), y, "4");
+    else
+        platform().TextOutA(w.hDC(), 9, y, "3");
+    if (side == PainterSide::Control) {
+        w.SetFontName(look.fontName);
+        w.SetFontSize(look.fontSize);
+    } else {
+        w.SetFontName(oldName);
+        w.SetFontSize(oldSize);
+    }
+}
+
+void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& r, const std::u16string& text) {
+    const int width = MeasureTextWidth(w.hDC(), text) + 30;
+    if (!look.rightToLeft)
+        DrawItemText(w.hDC(), text, rnd(w.ScaleWidth() - width), rnd(w.ScaleWidth() - 30), r.top, r.bottom, 0);
+    else
+        DrawItemText(w.hDC(), text, 30, width, r.top, r.bottom, dt::DT_RIGHT);
+}
+
+int IconColumnCentre(const LevelLook& look, int clientW) {
+    const int c = look.iconColumnWidth;
+    if (!look.rightToLeft) return c / 2 + 1;
+    if (look.menuShadows) return look.placedLeft ? clientW - c / 2 : clientW - c / 2 - 4;
+    return clientW - c / 2 - 1;
+}
+
+int IconLeft(const LevelLook& look, int xc) {
+    if (!look.rightToLeft) return rnd(look.iconColumnWidth / 2.0 - look.imageWidth / 2.0 + 1);
+    return xc - look.imageWidth / 2;
+}
+
+RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins) {
+    const RGBTriple face = ThemeFaceColor(look.theme);
+    try {
+        const double sw = w.ScaleWidth(), sh = w.ScaleHeight();
+        const int bottom = look.menuShadows ? rnd(sh - 4) : rnd(sh - 1);
+        const int right = (!look.menuShadows || look.placedLeft) ? rnd(sw - 1) : rnd(sw - 4);
+        const int c = look.iconColumnWidth;
+        w.SetBackColor(MenuBackColor(look.style, look.theme).color());
+        Box(w.hDC(), 0, 0, right, bottom, MenuBorderColor(look.style, look.theme).color());
+        if (look.style == tsMS2003) {
+            const int x0 = look.rightToLeft ? right - c : 1;
+            platform().StretchBlt(w.hDC(), x0, 2, c, bottom - 3, margins.hdc(), 0, MarginStripRow(look.theme), 24, 3,
+                                  rop::SRCCOPY);
+        } else if (look.style == tsMSNet) {
+            if (!look.rightToLeft)
+                FilledBox(w.hDC(), 1, 2, c + 1, bottom - 1, face.color());
+            else
+                FilledBox(w.hDC(), right - c - 1, 2, right - 1, bottom - 1, face.color());
+        }
+    } catch (const AutomationError&) {
+        // An unknown look leaves what was drawn so far.
+    }
+    return face;
+}
+
+void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items) {
+    try {
+        Handle hdc = w.hDC();
+        platform().SetBkModeTransparent(hdc);
+        const int W = rnd(w.ScaleWidth());
+        const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
+        const int d = HalfSpacing(look.spacing);
+        const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
+        const int hrow = ht > ih ? ht : ih;
+        int t = FirstRowTop(look.spacing);
+        const int xc = IconColumnCentre(look, W);
+        const int xi = IconLeft(look, xc);
+        const int xr = xi + iw;
+
+        for (const PaintItem& item : items) {
+            if (!item.visible) continue;
+            if (item.style == tsMenuCaption || item.style == tsSubMenu) {
+                const int icon = GetItemIcon(item, look.icons);
+                const int wcap = rnd(MeasureTextWidth(hdc, item.caption));
+                const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + (t - d) + (ht - ih) / 2.0);
+                const int yb = yi + ih;
+                if (item.checked) {
+                    FilledBox(hdc, xi - 2, yi - 3, xr + 1, yb + 1, CheckFillColor(look.style, look.theme).color());
+                    Box(hdc, xi - 2, yi - 3, xr + 1, yb + 1, CheckFrameColor(look.style, look.theme).color());
+                }
+                if (look.icons.hasImages() && icon != 0)
+                    DrawItemIcon(w, look.icons, icon, xi, yi);
+                else if (item.checked)
+                    DrawCheckGlyph(hdc, xi, xr, yi, yb, item.enabled);
+
+                // The row's own rectangle and colour serve the arrow and the hot key even when
+                // the caption is empty, so they never land on another item's row.
+                const int yt = ht > ih ? t : rnd(s / 2.0 + (t - d) + (ih - ht) / 2.0);
+                const Rect rc = captionRect(look, W, wcap, yt, ht);
+                setTextColor(w, item.enabled ? resolveOleColor(item.foreColor) : grayText());
+                if (!item.caption.empty())
+                    DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
+                if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
+                if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
+                t = rnd(static_cast<double>(hrow) + s + t);
+            } else {
+                const int y = look.menuShadows ? t - d : t;
+                const Color sep = SeparatorColor(look.style, look.theme).color();
+                if (!look.rightToLeft)
+                    HLine(hdc, c + 4, look.menuShadows ? W - 7 : W - 1, y, sep);
+                else
+                    HLine(hdc, 4, look.menuShadows ? W - (c + 7) : W - (c + 1), y, sep);
+                t = t + d - 2;
+            }
+        }
+    } catch (const AutomationError&) {
+        // An unknown look ends the painting; the items drawn so far stay.
+    }
+}
+
+void PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r) {
+    try {
+        Handle hdc = w.hDC();
+        platform().SetBkModeTransparent(hdc);
+        const double sw = w.ScaleWidth();
+        const int W = rnd(sw);
+        const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
+        const int d = HalfSpacing(look.spacing);
+        const int ht = rnd(MeasureLineHeight(hdc));
+        const int hrow = ht > ih ? ht : ih;
+        const int a = r.bandTop;
+        const int t = a + d;
+        const int wcap = rnd(MeasureTextWidth(hdc, r.caption));
+
+        // The window knows MenuShadows, so the icon and tick line up with the base image.
+        const int xc = IconColumnCentre(look, W);
+        const int extra = (look.rightToLeft && look.placedLeft) ? 3 : 0;
+        const int xh = rnd(sw - 8 + extra) + 2;
+        const int yh = rnd(static_cast<double>(a) + hrow + (s - 1) - 1);
+        const int xi = IconLeft(look, xc);
+        const int xr = xi + iw;
+        const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + a + (ht - ih) / 2.0);
+        const int yb = yi + ih;
+
+        if (r.enabled) {
+            FilledBox(hdc, 2, a, xh, yh, HighlightFillColor(look.style, look.theme).color());
+            if (r.checked) {
+                FilledBox(hdc, xi - 2, yi - 2, xr + 1, yb + 1, CheckFillColor(look.style, look.theme).color());
+                Box(hdc, xi - 2, yi - 2, xr + 1, yb + 1, CheckFrameColor(look.style, look.theme).color());
+            }
+        } else if (!look.rightToLeft) {
+            FilledBox(hdc, c + 2, a, xh, yh, w.BackColor());
+        } else {
+            FilledBox(hdc, 2, a, rnd(sw - (c + 2)), yh, w.BackColor());
+        }
+
+        if (r.icon != 0)
+            DrawItemIcon(w, look.icons, r.icon, xi, yi);
+        else if (r.checked)
+            DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled);
+
+        const int yt = ht > ih ? t : rnd(s / 2.0 + a + (ih - ht) / 2.0);
+        const Rect rc = captionRect(look, W, wcap, yt, ht);
+        Color text = rgb(0, 0, 0);
+        if (!r.enabled)
+            text = grayText();
+        else if (look.style == tsMSIE && look.theme != XPSilver)
+            text = rgb(255, 255, 255);
+        setTextColor(w, text);
+        if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
+        if (r.isSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Window);
+        if (!r.hotKey.empty()) DrawHotKeyText(w, look, rc, r.hotKey);
+
+        if (look.style != tsMSIE && !(!r.enabled && mouseHighlight))
+            Box(hdc, 2, a, xh, yh, CheckFrameColor(look.style, look.theme).color());
+        platform().InvalidateRect(w.hWnd());
+    } catch (const AutomationError&) {
+        // An unknown look ends the highlight; what was drawn stays.
+        platform().InvalidateRect(w.hWnd());
+    }
+}
+
+}  // namespace vm

@@ -1,0 +1,54 @@
+// The painters of a menu level: the base image (background, border, icon column and every
+// visible item) drawn once when the level is built, and the highlight of one item drawn over
+// the restored base image whenever the current item changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "presentation/canvas.h"
+#include "presentation/level.h"
+#include "presentation/mem_dc.h"
+#include "presentation/palette.h"
+
+namespace vm {
+
+// Icon numbers are 1-based; 0 means none. Without any image source every one of them is 0.
+std::int16_t GetItemIcon(const PaintItem& item, const IconSource& icons);
+std::int16_t GetHoverIcon(const PaintItem& item, const IconSource& icons);
+std::int16_t GetKeyboardIcon(const PaintItem& item, const IconSource& icons);
+
+// Failures of the host's image-list control are ignored; so is an icon beyond the list.
+void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y);
+// The two-pixel tick inside the icon cell (left, top)-(right, bottom).
+void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled);
+
+// Which copy of the arrow painter runs: the control's (base image: arrow height from the glyph,
+// font restored to the default item font) or the window's (line height, font restored to what
+// the window had).
+enum class PainterSide { Control, Window };
+void DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& caption, PainterSide side);
+void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& caption, const std::u16string& text);
+
+// Background, border and icon column. Returns the face colour it chose (the control keeps it as
+// m_ThemeFaceColor). A palette lookup out of range ends it quietly.
+RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins);
+// Every visible item of the level, items[0] being item 1.
+void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items);
+
+struct HighlightRequest {
+    int bandTop = 0;  // a: the y at which the item's band starts
+    int icon = 0;
+    std::u16string caption, hotKey;
+    bool enabled = true, isSubMenu = false, checked = false;
+};
+// The highlighted look of one item, in the window. mouseHighlight is the window's
+// m_MouseHighlight: a disabled item highlighted by the pointer gets no frame.
+void PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r);
+
+// Geometry shared by the base image and the highlight, exposed for the menu window's hit tests.
+int IconColumnCentre(const LevelLook& look, int clientWidth);
+int IconLeft(const LevelLook& look, int centre);
+
+}  // namespace vm

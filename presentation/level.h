@@ -1,0 +1,52 @@
+// The values one menu level is painted with: the control's fields for the base image, the
+// menu window's copies of them for the highlight.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/runtime/automation.h"
+
+namespace vm {
+
+enum PopMenuItemStyleConstants : std::int16_t { tsMenuCaption = 0, tsMenuSeperator = 1, tsSubMenu = 2 };
+
+// The fields of one item that painting reads.
+struct PaintItem {
+    std::u16string caption;
+    std::u16string hotKey;
+    bool visible = true;
+    bool enabled = true;
+    bool checked = false;
+    std::int16_t style = tsMenuCaption;
+    std::int16_t iconIndex = 0;
+    std::int16_t iconDisabledIndex = 0;
+    std::int16_t iconHoverIndex = 0;
+    std::uint32_t foreColor = 0;  // OLE_COLOR
+};
+
+// Where icons come from: the host's image-list control, else an image-list handle, else none.
+struct IconSource {
+    Handle hIML = 0;
+    std::shared_ptr<AutomationObject> imageList;  // non-owning in spirit: the host keeps it alive
+    bool hasImages() const { return hIML != 0 || imageList != nullptr; }
+};
+
+struct LevelLook {
+    std::int32_t style = 0;  // visual style (palette index)
+    std::int32_t theme = 0;
+    std::int16_t iconColumnWidth = 24;  // c
+    std::int16_t imageWidth = 0;        // Iw
+    std::int16_t imageHeight = 0;       // Ih
+    std::int16_t spacing = 9;           // S
+    bool rightToLeft = false;
+    bool menuShadows = true;
+    bool placedLeft = false;            // the window keeps NOT placedLeft
+    IconSource icons;
+    std::u16string fontName = u"MS Sans Serif";  // the default item font, restored after the arrow
+    double fontSize = 8.25;
+};
+
+}  // namespace vm
