@@ -1,0 +1,31 @@
+// A form seen as a menu canvas: the painters draw into its back buffer.
+#pragma once
+
+#include "platform/runtime/form.h"
+#include "presentation/canvas.h"
+
+namespace vm {
+
+class FormCanvas : public MenuCanvas {
+public:
+    explicit FormCanvas(Form& f) : f_(f) {}
+    Handle hWnd() override { return f_.hWnd(); }
+    Handle hDC() override { return f_.hDC(); }
+    double ScaleWidth() override { return f_.ScaleWidth(); }
+    double ScaleHeight() override { return f_.ScaleHeight(); }
+    double WidthTwips() override { return f_.Width(); }
+    double HeightTwips() override { return f_.Height(); }
+    Color BackColor() override { return resolveOleColor(f_.BackColor()); }
+    void SetBackColor(Color c) override { f_.SetBackColor(c); }
+    std::u16string FontName() override { return f_.FontName(); }
+    double FontSize() override { return f_.FontSize(); }
+    void SetFontName(const std::u16string& name) override { f_.SetFontName(name); }
+    void SetFontSize(double points) override { f_.SetFontSize(points); }
+    double TextWidth(const std::u16string& s) override { return f_.TextWidth(s); }
+    double TextHeight(const std::u16string& s) override { return f_.TextHeight(s); }
+
+private:
+    Form& f_;
+};
+
+}  // namespace vm

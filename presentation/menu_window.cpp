@@ -1,0 +1,78 @@
+#include "presentation/menu_window.h"
+
+namespace vm {
+
+frmMenu::frmMenu() {
+    Tag = u"qorVelmora";
+    ActivateOnClick = false;
+    MenuUnloadedTimer.SetInterval(25);
+    TipDisplayTimer.SetInterval(25);
+}
+
+frmMenu::~frmMenu() = default;
+
+void frmMenu::OnLoad() {
+    m_hWndMB = hWnd();
+    m_CurItem = -1;
+}
+
+void frmMenu::InitMenu(const InitArgs& a) {
+    m_hWndControl = a.hWndControl;
+    m_MenuIndex = a.menuIndex;
+    m_MenuKey = a.menuKey;
+    m_Items = a.items;
+    m_Theme = a.theme;
+    m_IconColumnWidth = a.iconColumnWidth;
+    m_ImageWidth = a.imageWidth;
+    m_ImageHeight = a.imageHeight;
+    m_RightToLeft = a.rightToLeft;
+    m_VisualStyle = a.visualStyle;
+    m_NotPlacedLeft = a.notPlacedLeft;
+    m_MenuShadows = a.menuShadows;
+    m_FontName = a.fontName;
+    m_FontSize = a.fontSize;
+}
+
+LevelLook frmMenu::look() const {
+    LevelLook l;
+    l.style = m_VisualStyle;
+    l.theme = m_Theme;
+    l.iconColumnWidth = m_IconColumnWidth;
+    l.imageWidth = m_ImageWidth;
+    l.imageHeight = m_ImageHeight;
+    l.spacing = m_MenuItemSpacing;
+    l.rightToLeft = m_RightToLeft;
+    l.menuShadows = m_MenuShadows;
+    l.placedLeft = !m_NotPlacedLeft;
+    l.icons.hIML = m_hIML;
+    l.icons.imageList = ptrVb6ImageList;
+    l.fontName = m_FontName;
+    l.fontSize = m_FontSize;
+    return l;
+}
+
+void frmMenu::PaintHighlight(int bandTop, int icon, const PaintItem& item) {
+    FormCanvas canvas(*this);
+    HighlightRequest r;
+    r.bandTop = bandTop;
+    r.icon = icon;
+    r.caption = item.caption;
+    r.hotKey = item.hotKey;
+    r.enabled = item.enabled;
+    r.isSubMenu = item.style == tsSubMenu;
+    r.checked = item.checked;
+    PaintItemHighlight(canvas, look(), m_MouseHighlight, r);
+}
+
+void frmMenu::Paint() {
+    if (m_InOpenList) return;
+    m_InOpenList = true;
+    if (OnFirstPaint) OnFirstPaint(*this);
+}
+
+MenuWindowFactory& menuWindowFactory() {
+    thread_local MenuWindowFactory factory = [] { return std::make_shared<frmMenu>(); };
+    return factory;
+}
+
+}  // namespace vm

@@ -1,0 +1,100 @@
+// The menu window of one open level: a borderless form with a persistent back buffer, tagged
+// "qorVelmora". This part holds what building and painting need: the level's fields, InitMenu,
+// the highlight painter and the first-paint notice. Pointer and keyboard behaviour build on it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/form.h"
+#include "presentation/form_canvas.h"
+#include "presentation/item_paint.h"
+#include "presentation/level.h"
+
+namespace vm {
+
+class frmMenu : public Form {
+public:
+    frmMenu();
+    ~frmMenu() override;
+
+    // What InitMenu hands over; the level keeps its own copy of the items.
+    struct InitArgs {
+        Handle hWndControl = 0;
+        std::int16_t menuIndex = 0;
+        std::u16string menuKey;
+        std::vector<PaintItem> items;  // item 1 first
+        std::int32_t theme = 0;
+        std::int16_t iconColumnWidth = 24;
+        std::int16_t imageWidth = 0, imageHeight = 0;
+        std::int16_t levelFlag = 0;
+        std::int32_t width = 0;
+        float x = 0, y = 0;
+        bool rightToLeft = false;
+        std::int32_t visualStyle = 0;
+        bool notPlacedLeft = true;
+        bool menuShadows = true;  // the window knows it, so its highlight lines up with the base image
+        std::u16string key;
+        std::u16string fontName = u"MS Sans Serif";
+        double fontSize = 8.25;
+    };
+    virtual void InitMenu(const InitArgs& a);
+
+    // The values the highlight painter reads, from this window's fields.
+    LevelLook look() const;
+    // Clears the drawing back to the base image.
+    void EraseHighlight() { Cls(); }
+    // Paints one item highlighted at its band top.
+    void PaintHighlight(int bandTop, int icon, const PaintItem& item);
+
+    // ---- public members ----
+    Handle m_hWndMB = 0;
+    Handle m_hIML = 0;
+    std::shared_ptr<AutomationObject> ptrVb6ImageList;
+
+    // ---- level state ----
+    Handle m_hWndControl = 0;
+    std::int16_t m_MenuIndex = 0;
+    std::u16string m_MenuKey;
+    std::vector<PaintItem> m_Items;
+    std::int32_t m_Theme = 0;
+    std::int16_t m_ClickItem = 0;
+    std::int16_t m_IconColumnWidth = 24;
+    std::int16_t m_ImageWidth = 0, m_ImageHeight = 0;
+    std::int16_t m_HoverItem = 0;
+    Handle m_hWndChild = 0;
+    std::u16string m_ChildKey;
+    std::int32_t m_VisualStyle = 0;
+    std::int16_t m_CurItem = -1;
+    std::int16_t m_MenuItemSpacing = 9;
+    bool m_MouseHighlight = false;
+    bool m_InOpenList = false;
+    bool m_RightToLeft = false;
+    bool m_NotPlacedLeft = true;
+    bool m_MenuShadows = true;
+    bool m_Closing = false;
+    std::u16string m_FontName = u"MS Sans Serif";
+    double m_FontSize = 8.25;
+
+    FormTimer MenuUnloadedTimer{*this};
+    FormTimer ToolTipPreTimer{*this};
+    FormTimer ToolTipPostTimer{*this};
+    FormTimer TipDisplayTimer{*this};
+
+    // Runs once, at the first paint after the level is shown (the control enters it in its
+    // open-menu list there).
+    std::function<void(frmMenu&)> OnFirstPaint;
+
+protected:
+    void OnLoad() override;
+    void Paint() override;
+};
+
+// Makes the window fShowSubMenu builds; the interaction layer may install a derived window.
+using MenuWindowFactory = std::function<std::shared_ptr<frmMenu>()>;
+MenuWindowFactory& menuWindowFactory();
+
+}  // namespace vm

@@ -1,0 +1,128 @@
+#include "presentation/show_level.h"
+
+#include "presentation/form_canvas.h"
+#include "presentation/item_paint.h"
+#include "presentation/placement.h"
+#include "presentation/shadows.h"
+#include "presentation/sizing.h"
+#include "presentation/text.h"
+
+namespace vm {
+
+ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+                             std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key) {
+    ShowLevelResult result;
+    try {
+        if (st.clearToolTip) st.clearToolTip();
+
+        std::shared_ptr<frmMenu> w = menuWindowFactory()();
+        result.window = w;
+        w->Load();
+        w->ToolTipPreTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPreTime));
+        w->ToolTipPostTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPostTime));
+
+        const Font font = st.defaultFont ? *st.defaultFont : Font();
+        const std::u16string oldName = font.name;
+        const double oldSize = font.size;
+        w->SetFontName(font.name);
+        w->SetFontBold(font.bold);
+        w->SetFontItalic(font.italic);
+        w->SetFontStrikethrough(font.strikethrough);
+        w->SetFontUnderline(font.underline);
+        w->SetFontSize(font.size);
+
+        const Handle hdc = w->hDC();
+        const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
+        std::int32_t widest = 0;
+        std::vector<SizingRow> rows;
+        rows.reserve(menu.items.size());
+        for (const PaintItem& it : menu.items) {
+            const std::int32_t wText = MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
+            if (wText > widest) widest = wText;
+            rows.push_back(SizingRow{it.visible, it.style == tsMenuCaption || it.style == tsSubMenu});
+        }
+        const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
+
+        w->SetFontName(u"Marlett");
+        w->SetFontSize(10);
+        const auto arrow = static_cast<float>(w->TextWidth(u"4"));
+        w->SetFontName(oldName);
+        w->SetFontSize(oldSize);
+
+        st.iconColumnWidth = IconColumnWidth(st.imageWidth);
+        const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
+        const std::int32_t widthTwips = LevelWidthTwips(wmenu, st.twipsPerPixelX);
+        const std::int16_t heightTwips = LevelHeightTwips(h, st.twipsPerPixelY);
+        w->SetWidth(widthTwips);
+        w->SetHeight(heightTwips);
+
+        const Placement place =
+            PlaceMenuWindow(w->Width(), w->Height(), x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
+        x = place.x;
+        y = place.y;
+        w->SetLeft(x);
+        w->SetTop(y);
+
+        LevelLook look;
+        look.style = st.visualStyle;
+        look.theme = st.theme;
+        look.iconColumnWidth = st.iconColumnWidth;
+        look.imageWidth = st.imageWidth;
+        look.imageHeight = st.imageHeight;
+        look.spacing = st.spacing;
+        look.rightToLeft = st.rightToLeft;
+        look.menuShadows = st.menuShadows;
+        look.placedLeft = place.placedLeft;
+        look.icons.hIML = st.hIML;
+        look.icons.imageList = st.imageList;
+        look.fontName = oldName;
+        look.fontSize = oldSize;
+
+        FormCanvas canvas(*w);
+        static const cMemDC kNoMargins;
+        st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
+        PaintMenuItems(canvas, look, menu.items);
+        if (st.menuShadows) {
+            DrawMenuShadowRight(canvas, st.visualStyle, st.theme, place.placedLeft);
+            DrawMenuShadowBottom(canvas, st.visualStyle, st.theme);
+        }
+        w->SetPictureFromImage();
+
+        w->m_MenuItemSpacing = st.spacing;
+        frmMenu::InitArgs a;
+        a.hWndControl = st.hWndControl;
+        a.menuIndex = menu.menuIndex;
+        a.menuKey = menu.menuKey;
+        a.items = menu.items;
+        a.theme = st.theme;
+        a.iconColumnWidth = st.iconColumnWidth;
+        a.imageWidth = st.imageWidth;
+        a.imageHeight = st.imageHeight;
+        a.levelFlag = levelFlag;
+        a.width = width;
+        a.x = x;
+        a.y = y;
+        a.rightToLeft = st.rightToLeft;
+        a.visualStyle = st.visualStyle;
+        a.notPlacedLeft = !place.placedLeft;
+        a.menuShadows = st.menuShadows;
+        a.key = key;
+        a.fontName = oldName;
+        a.fontSize = oldSize;
+        w->InitMenu(a);
+        w->m_hIML = st.hIML;
+        w->ptrVb6ImageList = st.imageList;
+
+        const Handle hwnd = w->hWnd();
+        result.hwnd = hwnd;
+        platform().SetWindowPos(hwnd, swp::HWND_TOPMOST, 0, 0,
+                                static_cast<int>(roundHalfEven(w->Width() / st.twipsPerPixelX)),
+                                static_cast<int>(roundHalfEven(w->Height() / st.twipsPerPixelY)),
+                                swp::SWP_NOMOVE | swp::SWP_NOACTIVATE | swp::SWP_SHOWWINDOW);
+    } catch (const AutomationError&) {
+        // Ends the building; what exists stays as it is.
+    }
+    return result;
+}
+
+}  // namespace vm

@@ -1,0 +1,56 @@
+// Building one menu level: a new menu window, sized from its items, placed on the screen,
+// painted (background, items, shadows), handed its parameters and shown topmost without
+// taking activation. The control's side passes the values it holds in ShowLevelState.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/font.h"
+#include "presentation/level.h"
+#include "presentation/mem_dc.h"
+#include "presentation/menu_window.h"
+
+namespace vm {
+
+struct ShowLevelState {
+    // Read from the control.
+    FontRef defaultFont;
+    std::int16_t spacing = 9;  // m_MenuItemSpacing
+    std::int16_t imageWidth = 0, imageHeight = 0;
+    bool menuShadows = true;
+    bool rightToLeft = false;
+    std::int16_t twipsPerPixelX = 15, twipsPerPixelY = 15;
+    std::int32_t toolTipPreTime = 1000, toolTipPostTime = 3000;
+    std::int32_t theme = 0, visualStyle = 2;
+    Handle hWndControl = 0;
+    Handle hIML = 0;
+    std::shared_ptr<AutomationObject> imageList;
+    const cMemDC* margins = nullptr;
+    std::function<void()> clearToolTip;  // runs first when a tooltip window exists
+
+    // Written back.
+    std::int16_t iconColumnWidth = 24;  // m_IconColumnWidth, the value of the last level built
+    RGBTriple themeFaceColor;           // m_ThemeFaceColor
+};
+
+struct ShowLevelMenu {
+    std::int16_t menuIndex = 0;
+    std::u16string menuKey;
+    std::vector<PaintItem> items;  // item 1 first
+};
+
+struct ShowLevelResult {
+    Handle hwnd = 0;                  // 0 when building stopped early
+    std::shared_ptr<frmMenu> window;  // the window, even when it stayed hidden
+};
+
+// X and Y are screen twips in and out. Any run-time error ends the routine quietly; a window
+// created before it stays loaded and hidden.
+ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+                             std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key);
+
+}  // namespace vm
