@@ -14,7 +14,7 @@ stamp="$WINEPREFIX/.velmora-ready"
 [[ -f "$stamp" ]] && exit 0
 
 mkdir -p "$(dirname "$WINEPREFIX")"
-exec 9>"$WINEPREFIX.lock"
+exec 9>"/tmp/velmora-wine-prefix-$(printf %s "$WINEPREFIX" | md5sum | cut -c1-12).lock"
 flock 9
 [[ -f "$stamp" ]] && exit 0   # another caller finished it while we waited
 
@@ -27,7 +27,12 @@ wineserver -w
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 if compgen -G "/usr/share/wine/fonts/*" >/dev/null; then
-  cp -f /usr/share/wine/fonts/* "$fonts/"
+  # Not the bitmap "MS Sans Serif" (sserif*.fon): with it present the substitute below is never
+  # consulted, and the control's default face must come out as Tahoma.
+  for f in /usr/share/wine/fonts/*; do
+    case "$(basename "$f")" in sserif*) continue ;; esac
+    cp -f "$f" "$fonts/"
+  done
 else
   echo "wine-prefix: /usr/share/wine/fonts is empty (package fonts-wine missing?)" >&2
   exit 1

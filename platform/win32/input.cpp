@@ -99,9 +99,12 @@ std::intptr_t Win32Platform::CallNextHookEx(Handle hook, int code, std::uintptr_
 // ---- keyboard layouts ----
 bool Win32Platform::GetDefaultInputLang(std::uintptr_t& layout) {
     HKL hkl = nullptr;
-    if (!SystemParametersInfoA(SPI_GETDEFAULTINPUTLANG, 0, &hkl, 0)) return false;
+    const bool ok = SystemParametersInfoA(SPI_GETDEFAULTINPUTLANG, 0, &hkl, 0);
+    // Wine answers TRUE and leaves 0. A thread starts with the default input language, so the
+    // thread's layout is the same answer on a system that does fill it in.
+    if (!ok || !hkl) hkl = GetKeyboardLayout(0);
     layout = reinterpret_cast<std::uintptr_t>(hkl);
-    return true;
+    return hkl != nullptr;
 }
 
 std::vector<std::uintptr_t> Win32Platform::GetKeyboardLayoutList() {
