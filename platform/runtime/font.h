@@ -32,4 +32,10 @@ public:
 
 using FontRef = std::shared_ptr<Font>;
 
+// The character set a face needs: the symbol set for "Marlett" (its glyphs are symbols), the
+// default set for every other face.
+int charsetForFace(const std::u16string& face);
+// The platform font description of a font object, with the character set of its face.
+FontDesc platformFontDesc(const Font& f);
+
 }  // namespace vm

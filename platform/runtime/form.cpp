@@ -1,0 +1,626 @@
+// Forms: window, back buffer, picture, drawing, mouse events, the loaded-forms set.
+#include "platform/runtime/form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/runtime/automation.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int kDefaultWidth = 100, kDefaultHeight = 100;  // pixels, until the owner sizes the form
+
+struct LoadedForms {
+    std::vector<std::shared_ptr<Form>> forms;
+    // At thread end the platform may be gone already: the forms let go of their windows unseen.
+    ~LoadedForms() {
+        for (auto& f : forms) f->abandon();
+    }
+};
+
+LoadedForms& registry() {
+    thread_local LoadedForms r;
+    return r;
+}
+
+std::int16_t loWord(std::intptr_t l) { return static_cast<std::int16_t>(l & 0xFFFF); }
+std::int16_t hiWord(std::intptr_t l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
+
+int shiftState(std::uintptr_t w) {
+    int s = 0;
+    if (w & mk::MK_SHIFT) s |= mouse::Shift;
+    if (w & mk::MK_CONTROL) s |= mouse::Ctrl;
+    if (platform().GetAsyncKeyState(vk::VK_MENU) & 0x8000) s |= mouse::Alt;
+    return s;
+}
+
+int buttonMask(std::uintptr_t w) {
+    int b = 0;
+    if (w & mk::MK_LBUTTON) b |= mouse::Left;
+    if (w & mk::MK_RBUTTON) b |= mouse::Right;
+    if (w & mk::MK_MBUTTON) b |= mouse::Middle;
+    return b;
+}
+
+int toPixels(double twips, int tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
+
+// A bitmap of the screen's format (a memory DC's own format can be monochrome).
+Handle screenBitmap(int w, int h) {
+    Platform& p = platform();
+    Handle screen = p.GetDC(0);
+    Handle bmp = p.CreateCompatibleBitmap(screen, std::max(w, 1), std::max(h, 1));
+    p.ReleaseDC(0, screen);
+    return bmp;
+}
+
+// Runs f with a scratch memory DC that holds bitmap.
+template <class F>
+void withBitmapDC(Handle bitmap, F&& f) {
+    Platform& p = platform();
+    Handle screen = p.GetDC(0);
+    Handle dc = p.CreateCompatibleDC(screen);
+    p.ReleaseDC(0, screen);
+    Handle prev = p.SelectObject(dc, bitmap);
+    f(dc);
+    p.SelectObject(dc, prev);
+    p.DeleteDC(dc);
+}
+
+void outline(Handle dc, int x1, int y1, int x2, int y2, Color c) {
+    Platform& p = platform();
+    int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+    p.FillSolidRect(dc, Rect{l, t, r + 1, t + 1}, c);
+    p.FillSolidRect(dc, Rect{l, b, r + 1, b + 1}, c);
+    p.FillSolidRect(dc, Rect{l, t, l + 1, b + 1}, c);
+    p.FillSolidRect(dc, Rect{r, t, r + 1, b + 1}, c);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+Form::Form() = default;
+
+Form::~Form() {
+    dying_ = true;
+    for (FormTimer* t : timers_) t->owner_ = nullptr;
+    for (Label* l : labels_) l->owner_ = nullptr;
+    for (Shape* s : shapes_) s->owner_ = nullptr;
+    // Only reachable while loaded when the registry itself goes (thread end) or the platform was
+    // replaced; touch the platform only if it is still there.
+    if (hwnd_ && hasPlatform()) {
+        try {
+            Handle h = hwnd_;
+            releaseResources();
+            hwnd_ = 0;
+            platform().DestroyWindow(h);
+        } catch (...) {
+        }
+    }
+}
+
+void Form::Load() {
+    if (hwnd_ || unloaded_) return;
+    std::shared_ptr<Form> self = weak_from_this().lock();
+    if (!self) throw std::logic_error("a form must be owned by std::shared_ptr before it is loaded");
+    Platform& p = platform();
+
+    WindowDesc d;
+    d.kind = WindowDesc::Kind::Popup;
+    d.toolWindow = true;
+    d.visible = false;
+    d.rect = Rect{0, 0, kDefaultWidth, kDefaultHeight};
+    std::weak_ptr<Form> weak = self;
+    d.proc = [weak](Handle h, std::uint32_t m, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {
+        std::shared_ptr<Form> f = weak.lock();  // keeps the form alive while it handles the message
+        if (!f || f->dying_) return 0;
+        try {
+            return f->windowProc(h, m, w, l);
+        } catch (...) {
+            return 0;  // handlers trap their own errors; nothing may unwind through the dispatch
+        }
+    };
+    Handle h = p.CreateWindowV(d);
+    if (!h) raiseRuntimeError(7);
+    hwnd_ = h;
+    registry().forms.push_back(self);
+
+    Handle screen = p.GetDC(0);
+    memDC_ = p.CreateCompatibleDC(screen);
+    p.ReleaseDC(0, screen);
+    Rect rc;
+    p.GetClientRect(h, rc);
+    bufferSize_ = Size{std::max(rc.width(), 1), std::max(rc.height(), 1)};
+    bitmap_ = screenBitmap(bufferSize_.cx, bufferSize_.cy);
+    oldBitmap_ = p.SelectObject(memDC_, bitmap_);
+    p.SetBkModeTransparent(memDC_);
+    p.SetTextColor(memDC_, resolveOleColor(foreColor_));
+    applyFont();
+    fillRect(0, 0, bufferSize_.cx, bufferSize_.cy, resolveOleColor(backColor_));
+
+    for (FormTimer* t : timers_) t->sync(false);
+    for (Label* l : labels_) l->fit();
+    OnLoad();
+}
+
+void Form::ensureLoaded() {
+    if (!hwnd_ && !unloaded_ && !dying_ && !weak_from_this().expired()) Load();
+}
+
+void Form::releaseResources() {
+    Platform& p = platform();
+    for (FormTimer* t : timers_) t->stopPlatformTimer();
+    if (hwnd_ && p.GetCapture() == hwnd_) p.ReleaseCapture();
+    if (memDC_) {
+        if (oldBitmap_) p.SelectObject(memDC_, oldBitmap_);
+        if (oldFont_) p.SelectObject(memDC_, oldFont_);
+        p.DeleteDC(memDC_);
+    }
+    if (bitmap_) p.DeleteObject(bitmap_);
+    if (hfont_) p.DeleteObject(hfont_);
+    if (picture_) p.DeleteObject(picture_);
+    for (Label* l : labels_) l->releaseFont();
+    memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = picture_ = 0;
+    buttonsDown_ = 0;
+    clickArmed_ = false;
+}
+
+void Form::finishUnload() {
+    unloaded_ = true;
+    auto& forms = registry().forms;
+    // Erasing may drop the last reference: the caller holds its own.
+    forms.erase(std::remove_if(forms.begin(), forms.end(), [this](const auto& f) { return f.get() == this; }),
+                forms.end());
+}
+
+void Form::Unload() {
+    if (!hwnd_ || unloading_) return;
+    std::shared_ptr<Form> keep = weak_from_this().lock();
+    unloading_ = true;
+    try {
+        OnUnload();
+    } catch (...) {
+        // An unload handler's failure does not keep the window.
+    }
+    if (hwnd_) {  // OnUnload may have destroyed the window itself
+        Handle h = hwnd_;
+        releaseResources();
+        hwnd_ = 0;
+        platform().DestroyWindow(h);
+    }
+    finishUnload();
+    unloading_ = false;
+}
+
+// ---------------------------------------------------------------- window procedure
+
+std::intptr_t Form::windowProc(Handle h, std::uint32_t m, std::uintptr_t w, std::intptr_t l) {
+    if (!hwnd_ || h != hwnd_) return 0;  // being created, or already unloaded
+    std::intptr_t result = 0;
+    if (OnMessage(m, w, l, result)) return result;
+    if (!hwnd_) return result;  // OnMessage unloaded the form
+    switch (m) {
+        case msg::WM_PAINT:
+            paintWindow();
+            return 0;
+        case msg::WM_ERASEBKGND:
+            return 1;  // the paint covers the whole client area
+        case msg::WM_MOUSEACTIVATE:
+            return ActivateOnClick ? 0 : 3;  // MA_NOACTIVATE
+        case msg::WM_TIMER:
+            for (FormTimer* t : std::vector<FormTimer*>(timers_)) {
+                if (t->id_ == w && std::find(timers_.begin(), timers_.end(), t) != timers_.end()) {
+                    t->tick();
+                    break;
+                }
+            }
+            return 0;
+        case msg::WM_MOUSEMOVE:
+        case msg::WM_LBUTTONDOWN:
+        case msg::WM_LBUTTONUP:
+        case msg::WM_RBUTTONDOWN:
+        case msg::WM_RBUTTONUP:
+        case msg::WM_MBUTTONDOWN:
+        case msg::WM_MBUTTONUP:
+            handleMouse(m, w, l);
+            return 0;
+        case msg::WM_CAPTURECHANGED:
+            // Someone else took the mouse: the press on this form is over without a click.
+            if (!releasingCapture_ && static_cast<Handle>(l) != hwnd_) {
+                buttonsDown_ = 0;
+                clickArmed_ = false;
+            }
+            return 0;
+        case msg::WM_DESTROY:
+            // Destroyed from outside (DestroyWindow on hWnd): the form unloads with it.
+            if (!unloading_) {
+                unloading_ = true;
+                try {
+                    OnUnload();
+                } catch (...) {
+                }
+                releaseResources();
+                hwnd_ = 0;
+                finishUnload();
+                unloading_ = false;
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void Form::handleMouse(std::uint32_t m, std::uintptr_t w, std::intptr_t l) {
+    Platform& p = platform();
+    const float x = loWord(l), y = hiWord(l);
+    const int shift = shiftState(w);
+    int button = 0;
+    bool down = false;
+    switch (m) {
+        case msg::WM_MOUSEMOVE:
+            MouseMove(buttonMask(w), shift, x, y);
+            return;
+        case msg::WM_LBUTTONDOWN: button = mouse::Left; down = true; break;
+        case msg::WM_RBUTTONDOWN: button = mouse::Right; down = true; break;
+        case msg::WM_MBUTTONDOWN: button = mouse::Middle; down = true; break;
+        case msg::WM_LBUTTONUP: button = mouse::Left; break;
+        case msg::WM_RBUTTONUP: button = mouse::Right; break;
+        case msg::WM_MBUTTONUP: button = mouse::Middle; break;
+        default: return;
+    }
+    if (down) {
+        if (buttonsDown_ == 0) {
+            clickArmed_ = true;
+            // Keep the moves and the release coming while a button is held, also outside the form.
+            if (p.GetCapture() != hwnd_) p.SetCapture(hwnd_);
+        }
+        buttonsDown_ |= button;
+        MouseDown(button, shift, x, y);
+        return;
+    }
+    const bool pressedHere = (buttonsDown_ & button) != 0;
+    buttonsDown_ &= ~button;
+    MouseUp(button, shift, x, y);
+    if (!hwnd_) return;  // the handler unloaded the form: no click
+    if (buttonsDown_ != 0) return;
+    Rect rc;
+    p.GetClientRect(hwnd_, rc);
+    const bool click = clickArmed_ && pressedHere && rc.contains(vm::Point{int(x), int(y)});
+    clickArmed_ = false;
+    if (p.GetCapture() == hwnd_) {
+        releasingCapture_ = true;
+        p.ReleaseCapture();
+        releasingCapture_ = false;
+    }
+    if (click && hwnd_) Click();
+}
+
+void Form::paintWindow() {
+    if (!ensureBuffer()) return;
+    Platform& p = platform();
+    Handle dc = p.GetDC(hwnd_);
+    if (!dc) return;
+    bool overlay = false;
+    for (Shape* s : shapes_) overlay |= s->Visible;
+    for (Label* lb : labels_) overlay |= lb->Visible;
+    if (!overlay) {
+        p.BitBlt(dc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
+    } else {
+        // The labels and shapes go over a copy, so the drawing itself never holds them.
+        Handle scratch = screenBitmap(bufferSize_.cx, bufferSize_.cy);
+        withBitmapDC(scratch, [&](Handle sdc) {
+            p.BitBlt(sdc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
+            for (Shape* s : shapes_) s->draw(sdc);
+            for (Label* lb : labels_) lb->draw(sdc);
+            p.BitBlt(dc, 0, 0, bufferSize_.cx, bufferSize_.cy, sdc, 0, 0, rop::SRCCOPY);
+        });
+        p.DeleteObject(scratch);
+    }
+    p.ReleaseDC(hwnd_, dc);
+    Paint();
+}
+
+void Form::invalidate() {
+    if (hwnd_) platform().InvalidateRect(hwnd_);
+}
+
+void Form::Refresh() {
+    if (!hwnd_) return;
+    platform().InvalidateRect(hwnd_);
+    platform().UpdateWindow(hwnd_);
+}
+
+// ---------------------------------------------------------------- back buffer
+
+bool Form::ensureBuffer() {
+    ensureLoaded();
+    if (!hwnd_ || !memDC_) return false;
+    Platform& p = platform();
+    Rect rc;
+    p.GetClientRect(hwnd_, rc);
+    Size want{std::max(rc.width(), 1), std::max(rc.height(), 1)};
+    if (want == bufferSize_) return true;
+    Handle nb = screenBitmap(want.cx, want.cy);
+    withBitmapDC(nb, [&](Handle dc) {
+        p.FillSolidRect(dc, Rect{0, 0, want.cx, want.cy}, resolveOleColor(backColor_));
+        if (picture_)
+            withBitmapDC(picture_, [&](Handle pdc) {
+                p.BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
+            });
+        p.BitBlt(dc, 0, 0, std::min(want.cx, bufferSize_.cx), std::min(want.cy, bufferSize_.cy), memDC_, 0, 0,
+                 rop::SRCCOPY);
+    });
+    p.SelectObject(memDC_, nb);
+    p.DeleteObject(bitmap_);
+    bitmap_ = nb;
+    bufferSize_ = want;
+    return true;
+}
+
+Handle Form::hWnd() {
+    ensureLoaded();
+    return hwnd_;
+}
+
+Handle Form::hDC() {
+    return ensureBuffer() ? memDC_ : 0;
+}
+
+void Form::fillRect(int l, int t, int r, int b, Color c) {
+    if (memDC_) platform().FillSolidRect(memDC_, Rect{l, t, r, b}, c);
+}
+
+void Form::Cls() {
+    if (!ensureBuffer()) return;
+    fillRect(0, 0, bufferSize_.cx, bufferSize_.cy, resolveOleColor(backColor_));
+    if (picture_) {
+        Platform& p = platform();
+        withBitmapDC(picture_, [&](Handle pdc) {
+            p.BitBlt(memDC_, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
+        });
+    }
+    invalidate();
+}
+
+void Form::SetPictureFromImage() {
+    if (!ensureBuffer()) return;
+    Platform& p = platform();
+    if (picture_) p.DeleteObject(picture_);
+    picture_ = screenBitmap(bufferSize_.cx, bufferSize_.cy);
+    pictureSize_ = bufferSize_;
+    withBitmapDC(picture_, [&](Handle pdc) {
+        p.BitBlt(pdc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
+    });
+}
+
+void Form::ClearPicture() {
+    if (picture_) platform().DeleteObject(picture_);
+    picture_ = 0;
+    pictureSize_ = Size{};
+}
+
+void Form::Box(int x1, int y1, int x2, int y2, OleColor c) {
+    if (!ensureBuffer()) return;
+    outline(memDC_, x1, y1, x2, y2, resolveOleColor(c));
+    invalidate();
+}
+
+void Form::FilledBox(int x1, int y1, int x2, int y2, OleColor c) {
+    if (!ensureBuffer()) return;
+    fillRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1, resolveOleColor(c));
+    invalidate();
+}
+
+void Form::Line(int x1, int y1, int x2, int y2, OleColor c) {
+    if (!ensureBuffer()) return;
+    platform().DrawLine(memDC_, x1, y1, x2, y2, resolveOleColor(c));
+    invalidate();
+}
+
+void Form::PSet(int x, int y, OleColor c) {
+    if (!ensureBuffer()) return;
+    platform().SetPixelV(memDC_, x, y, resolveOleColor(c));
+    invalidate();
+}
+
+OleColor Form::Point(int x, int y) {
+    if (!ensureBuffer()) return CLR_INVALID;
+    return platform().GetPixel(memDC_, x, y);
+}
+
+double Form::TextWidth(const std::u16string& s) {
+    if (!ensureBuffer() || s.empty()) return 0;
+    Size sz;
+    platform().GetTextExtentPoint32W(memDC_, s, sz);
+    return sz.cx;
+}
+
+double Form::TextHeight(const std::u16string& s) {
+    if (!ensureBuffer()) return 0;
+    Size sz;
+    platform().GetTextExtentPoint32W(memDC_, s.empty() ? std::u16string_view(u" ") : std::u16string_view(s), sz);
+    return sz.cy;
+}
+
+// ---------------------------------------------------------------- colours and font
+
+void Form::SetBackColor(OleColor c) {
+    backColor_ = c;
+    Cls();
+}
+
+void Form::SetForeColor(OleColor c) {
+    foreColor_ = c;
+    if (memDC_) platform().SetTextColor(memDC_, resolveOleColor(c));
+}
+
+void Form::applyFont() {
+    if (!memDC_) return;
+    Platform& p = platform();
+    Handle nf = p.CreateFont(platformFontDesc(font_));
+    if (!nf) return;
+    Handle prev = p.SelectObject(memDC_, nf);
+    if (!oldFont_) oldFont_ = prev;
+    if (hfont_) p.DeleteObject(hfont_);
+    hfont_ = nf;
+}
+
+void Form::SetFont(const Font& f) {
+    font_ = f;
+    ensureLoaded();
+    applyFont();
+}
+void Form::SetFontName(const std::u16string& name) {
+    font_.name = name;
+    font_.charset = DEFAULT_CHARSET;  // the face decides
+    ensureLoaded();
+    applyFont();
+}
+void Form::SetFontSize(double points) {
+    font_.size = points;
+    ensureLoaded();
+    applyFont();
+}
+void Form::SetFontBold(bool b) {
+    font_.bold = b;
+    ensureLoaded();
+    applyFont();
+}
+void Form::SetFontItalic(bool b) {
+    font_.italic = b;
+    ensureLoaded();
+    applyFont();
+}
+void Form::SetFontUnderline(bool b) {
+    font_.underline = b;
+    ensureLoaded();
+    applyFont();
+}
+void Form::SetFontStrikethrough(bool b) {
+    font_.strikethrough = b;
+    ensureLoaded();
+    applyFont();
+}
+
+// ---------------------------------------------------------------- position and size
+
+int Form::twipsPerPixelX() { return static_cast<int>(roundHalfEven(platform().TwipsPerPixelX())); }
+int Form::twipsPerPixelY() { return static_cast<int>(roundHalfEven(platform().TwipsPerPixelY())); }
+
+double Form::Left() {
+    Rect r;
+    if (hWnd()) platform().GetWindowRect(hwnd_, r);
+    return double(r.left) * twipsPerPixelX();
+}
+double Form::Top() {
+    Rect r;
+    if (hWnd()) platform().GetWindowRect(hwnd_, r);
+    return double(r.top) * twipsPerPixelY();
+}
+double Form::Width() {
+    Rect r;
+    if (hWnd()) platform().GetWindowRect(hwnd_, r);
+    return double(r.width()) * twipsPerPixelX();
+}
+double Form::Height() {
+    Rect r;
+    if (hWnd()) platform().GetWindowRect(hwnd_, r);
+    return double(r.height()) * twipsPerPixelY();
+}
+
+void Form::Move(double left, double top, double width, double height) {
+    if (!hWnd()) return;
+    platform().SetWindowPos(hwnd_, 0, toPixels(left, twipsPerPixelX()), toPixels(top, twipsPerPixelY()),
+                            toPixels(width, twipsPerPixelX()), toPixels(height, twipsPerPixelY()),
+                            swp::SWP_NOZORDER | swp::SWP_NOACTIVATE);
+    ensureBuffer();
+}
+
+void Form::SetLeft(double twips) {
+    if (!hWnd()) return;
+    Rect r;
+    platform().GetWindowRect(hwnd_, r);
+    platform().SetWindowPos(hwnd_, 0, toPixels(twips, twipsPerPixelX()), r.top, 0, 0,
+                            swp::SWP_NOSIZE | swp::SWP_NOZORDER | swp::SWP_NOACTIVATE);
+}
+void Form::SetTop(double twips) {
+    if (!hWnd()) return;
+    Rect r;
+    platform().GetWindowRect(hwnd_, r);
+    platform().SetWindowPos(hwnd_, 0, r.left, toPixels(twips, twipsPerPixelY()), 0, 0,
+                            swp::SWP_NOSIZE | swp::SWP_NOZORDER | swp::SWP_NOACTIVATE);
+}
+void Form::SetWidth(double twips) {
+    if (!hWnd()) return;
+    Rect r;
+    platform().GetWindowRect(hwnd_, r);
+    platform().SetWindowPos(hwnd_, 0, 0, 0, std::max(toPixels(twips, twipsPerPixelX()), 0), r.height(),
+                            swp::SWP_NOMOVE | swp::SWP_NOZORDER | swp::SWP_NOACTIVATE);
+    ensureBuffer();
+}
+void Form::SetHeight(double twips) {
+    if (!hWnd()) return;
+    Rect r;
+    platform().GetWindowRect(hwnd_, r);
+    platform().SetWindowPos(hwnd_, 0, 0, 0, r.width(), std::max(toPixels(twips, twipsPerPixelY()), 0),
+                            swp::SWP_NOMOVE | swp::SWP_NOZORDER | swp::SWP_NOACTIVATE);
+    ensureBuffer();
+}
+
+int Form::ScaleWidth() {
+    Rect r;
+    if (hWnd()) platform().GetClientRect(hwnd_, r);
+    return r.width();
+}
+int Form::ScaleHeight() {
+    Rect r;
+    if (hWnd()) platform().GetClientRect(hwnd_, r);
+    return r.height();
+}
+
+void Form::Show() {
+    if (hWnd()) platform().ShowWindow(hwnd_, sw::SW_SHOW);
+}
+void Form::Hide() {
+    if (hwnd_) platform().ShowWindow(hwnd_, sw::SW_HIDE);
+}
+bool Form::Visible() { return hwnd_ && platform().IsWindowVisible(hwnd_); }
+
+std::uintptr_t Form::allocTimerId() { return nextTimerId_++; }
+
+// ---------------------------------------------------------------- loaded forms
+
+FormList loadedForms() {
+    auto& forms = registry().forms;
+    FormList::Storage live;
+    live.reserve(forms.size());
+    for (const auto& f : forms)
+        if (f->isLoaded()) live.push_back(f);
+    return FormList(std::move(live));
+}
+
+std::shared_ptr<Form> findLoadedForm(Handle hwnd) {
+    if (!hwnd) return nullptr;
+    for (const auto& f : registry().forms)
+        if (f->isLoaded() && f->hWnd() == hwnd) return f;
+    return nullptr;
+}
+
+void Form::abandon() {
+    for (FormTimer* t : timers_) t->running_ = false;
+    for (Label* l : labels_) l->hfont_ = 0;
+    hwnd_ = memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = picture_ = 0;
+    unloaded_ = true;
+}
+
+void forgetLoadedForms() {
+    auto forms = std::move(registry().forms);
+    registry().forms.clear();
+    for (auto& f : forms) f->abandon();
+}
+
+void DoEvents() { platform().ProcessPendingMessages(); }
+
+}  // namespace vm
