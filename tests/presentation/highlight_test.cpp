@@ -1,0 +1,175 @@
+// The highlighted look of one item over the restored base image, the icon choice, and the
+// three faults mended in the painters.
+#include "paint_fixture.h"
+
+#include "presentation/item_paint.h"
+
+namespace vm::testing {
+namespace {
+
+TEST(IconChoice, ByStateAndSource) {
+    IconSource none;
+    IconSource list;
+    list.hIML = 42;
+    struct Case {
+        const char* what;
+        bool enabled;
+        std::int16_t icon, disabled, hover;
+        int base, hoverWant, keyboard;
+    } cases[] = {
+        {"enabled with all three", true, 1, 2, 3, 1, 3, 1},
+        {"enabled without hover icon", true, 1, 2, 0, 1, 1, 1},
+        {"enabled with only a hover icon", true, 0, 2, 3, 0, 3, 0},
+        {"disabled with a disabled icon", false, 1, 2, 3, 2, 2, 2},
+        {"disabled without one", false, 1, 0, 3, 1, 1, 1},
+        {"disabled with none at all", false, 0, 0, 3, 0, 0, 0},
+        {"negative numbers mean none", true, -4, -1, -2, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        PaintItem it;
+        it.enabled = c.enabled;
+        it.iconIndex = c.icon;
+        it.iconDisabledIndex = c.disabled;
+        it.iconHoverIndex = c.hover;
+        EXPECT_EQ(GetItemIcon(it, list), c.base) << c.what;
+        EXPECT_EQ(GetHoverIcon(it, list), c.hoverWant) << c.what;
+        EXPECT_EQ(GetKeyboardIcon(it, list), c.keyboard) << c.what;
+        // Without an image source nothing can be drawn, so every choice is 0 and a tick stays.
+        EXPECT_EQ(GetItemIcon(it, none), 0) << c.what;
+        EXPECT_EQ(GetHoverIcon(it, none), 0) << c.what;
+        EXPECT_EQ(GetKeyboardIcon(it, none), 0) << c.what;
+    }
+}
+
+// Band tops of the sample's captions: 2, 27 and 49.
+TEST_F(PaintTest, HighlightBoxOfEveryLook) {
+    for (int s = 0; s < 3; ++s)
+        for (int t = 0; t < 3; ++t) {
+            SCOPED_TRACE(::testing::Message() << "style " << s << " theme " << t);
+            Level l = build(s, t, false, true, sampleItems());
+            ASSERT_NE(l.hwnd, 0);
+            l.w->m_MouseHighlight = true;
+            l.w->PaintHighlight(27, 0, l.w->m_Items[2]);
+            const int xh = l.W - 6, yh = 27 + 13 + 8 - 1;
+            const Color fill = HighlightFillColor(s, t).color();
+            const Color edge = s == tsMSIE ? fill : CheckFrameColor(s, t).color();
+            for (auto [x, y] : {std::pair{2, 27}, {xh, 27}, {2, yh}, {xh, yh}, {xh, 35}, {20, yh}})
+                EXPECT_EQ(px(l, x, y), edge) << "edge at " << x << "," << y;
+            EXPECT_EQ(px(l, 3, 28), fill);
+            EXPECT_EQ(px(l, xh - 1, 46), fill);
+            EXPECT_NE(px(l, xh + 1, 35), fill);
+            EXPECT_NE(px(l, 2, 26), fill);
+            EXPECT_NE(px(l, 2, yh + 1), fill);
+
+            // Erasing brings the base image back, shadows included.
+            const Color shadowPixel = px(l, l.W - 2, 40);
+            l.w->EraseHighlight();
+            EXPECT_EQ(px(l, 3, 28), px(l, 3, 60)) << "column or background as in another row";
+            EXPECT_NE(px(l, 3, 28), fill);
+            EXPECT_EQ(px(l, l.W - 2, 40), shadowPixel);
+        }
+}
+
+TEST_F(PaintTest, DisabledHighlightWipesOnlyTheTextArea) {
+    auto items = sampleItems();
+    items[0].enabled = false;  // checked and disabled
+    for (bool byMouse : {true, false}) {
+        Level l = build(tsMSNet, XPBlue, false, true, items);
+        ASSERT_NE(l.hwnd, 0);
+        l.w->m_MouseHighlight = byMouse;
+        const Color boxBefore = px(l, 12, 11);
+        l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+        const Color back = MenuBackColor(tsMSNet, XPBlue).color();
+        EXPECT_EQ(px(l, 26, 5), back) << "text area from c + 2";
+        EXPECT_EQ(px(l, 25, 5), ThemeFaceColor(XPBlue).color()) << "the band stays";
+        EXPECT_EQ(px(l, 12, 11), boxBefore) << "the check box of the base image stays";
+        const Color grey = desk.GetSysColor(COLOR_GRAYTEXT);
+        for (Point p : tickPixels(13, 13, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), grey) << p.x << "," << p.y;
+        const Color frame = CheckFrameColor(tsMSNet, XPBlue).color();
+        if (byMouse)
+            EXPECT_NE(px(l, l.W - 6, 10), frame) << "no frame under the pointer";
+        else
+            EXPECT_EQ(px(l, l.W - 6, 10), frame) << "framed when the keyboard put it there";
+        for (Form* f : loadedForms()) f->Unload();
+    }
+}
+
+TEST_F(PaintTest, CheckedHighlightBoxStartsOneRowLower) {
+    Level l = build(tsMS2003, XPBlue, false, true, sampleItems());
+    ASSERT_NE(l.hwnd, 0);
+    const Color frame = CheckFrameColor(tsMS2003, XPBlue).color();
+    EXPECT_EQ(px(l, 12, 10), frame) << "base image: from yi - 3";
+    l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+    EXPECT_EQ(px(l, 12, 10), HighlightFillColor(tsMS2003, XPBlue).color());
+    EXPECT_EQ(px(l, 12, 11), frame) << "highlight: from yi - 2";
+    EXPECT_EQ(px(l, 11, 14), frame);
+    for (Point p : tickPixels(13, 13, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), rgb(0, 0, 0));
+}
+
+// A checked item naming an icon, with no image list: the tick must survive the highlight.
+TEST_F(PaintTest, TickStaysWhenTheIconCannotBeDrawn) {
+    auto items = sampleItems();
+    items[0].iconIndex = 3;
+    items[0].iconHoverIndex = 4;
+    Level l = build(tsMS2003, XPSilver, false, true, items);
+    ASSERT_NE(l.hwnd, 0);
+    const IconSource icons{l.w->m_hIML, l.w->ptrVb6ImageList};
+    for (int icon : {int(GetHoverIcon(l.w->m_Items[0], icons)), int(GetKeyboardIcon(l.w->m_Items[0], icons))}) {
+        l.w->EraseHighlight();
+        for (Point p : tickPixels(13, 13, 13, 13)) ASSERT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "base";
+        l.w->PaintHighlight(2, icon, l.w->m_Items[0]);
+        for (Point p : tickPixels(13, 13, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "highlight";
+    }
+}
+
+// Right to left: the highlighted tick lies exactly where the base image has it, with shadows
+// or without, placed left or not.
+TEST_F(PaintTest, RightToLeftHighlightLinesUpWithTheBaseImage) {
+    struct {
+        bool shadows;
+        float x;
+    } cases[] = {{false, 0}, {false, 9000}, {true, 0}, {true, 9000}};
+    for (auto c : cases) {
+        SCOPED_TRACE(::testing::Message() << "shadows " << c.shadows << " x " << c.x);
+        Level l = build(tsMSNet, XPOlive, true, c.shadows, sampleItems(), c.x);
+        ASSERT_NE(l.hwnd, 0);
+        std::vector<Point> base;
+        for (int y = 5; y < 20; ++y)
+            for (int x = l.W - 30; x < l.W; ++x)
+                if (px(l, x, y) == rgb(0, 0, 0)) base.push_back({x, y});
+        ASSERT_EQ(base.size(), 14u);
+        l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+        std::vector<Point> lit;
+        for (int y = 5; y < 20; ++y)
+            for (int x = l.W - 30; x < l.W; ++x)
+                if (px(l, x, y) == rgb(0, 0, 0)) lit.push_back({x, y});
+        EXPECT_EQ(lit, base);
+        for (Form* f : loadedForms()) f->Unload();
+    }
+}
+
+// An item with an empty caption draws its hot key in its own row and colour, not in those of
+// the item before it.
+TEST_F(PaintTest, EmptyCaptionDrawsItsHotKeyInItsOwnRow) {
+    const Color red = rgb(255, 0, 0), blue = rgb(0, 0, 255);
+    PaintItem first{u"First", u"", true, true, false, tsMenuCaption};
+    first.foreColor = red;
+    PaintItem blank{u"", u"Ctrl+B", true, true, false, tsMenuCaption};
+    blank.foreColor = blue;
+    Level l = build(tsMSIE, XPBlue, false, false, {first, blank});
+    ASSERT_NE(l.hwnd, 0);
+    auto count = [&](Color c, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < l.W; ++x) n += px(l, x, y) == c;
+        return n;
+    };
+    // Row 1 spans y 2..25 and row 2 y 24..47 (text from 29 to 42).
+    EXPECT_GT(count(red, 7, 20), 0) << "the first caption";
+    EXPECT_GT(count(blue, 29, 42), 0) << "the hot key in its own row";
+    EXPECT_EQ(count(blue, 0, 27), 0);
+    EXPECT_EQ(count(red, 27, l.H), 0);
+}
+
+}  // namespace
+}  // namespace vm::testing
