@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The demo command: builds the win64 tree's demo host, runs it under Wine and writes the
+# screenshot to out/demo.png. Without a DISPLAY it runs headless on an Xvfb of its own; with one
+# it shows the window live and waits until the host window is closed.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+source scripts/xvfb.sh
+
+bash scripts/setup.sh
+
+dir=build/win64
+mkdir -p build out
+if ! { cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_BUILD_TESTS=ON \
+         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" && ninja -C "$dir" velmora_demo; } \
+       > build/demo-build.log 2>&1; then
+  echo "demo: build failed (build/demo-build.log):" >&2
+  grep -E "error|FAILED" build/demo-build.log | head -20 >&2
+  exit 1
+fi
+
+export WINEPREFIX="$root/.wine-prefix" WINEDEBUG=-all
+bash scripts/wine-prefix.sh
+
+live=0
+if [[ -n "${DISPLAY:-}" ]]; then
+  live=1
+else
+  vm_xvfb_start 1024x768x24
+fi
+# Stop this prefix's Wine processes before our X server goes, then the server (if ours).
+cleanup() { wineserver -k 2>/dev/null || true; vm_xvfb_stop; }
+trap cleanup EXIT
+
+rm -f out/demo.bmp out/demo.png
+status=0
+(cd out && VM_DEMO_LIVE="$live" "$root/scripts/wine-run.sh" 64 "$root/$dir/examples/demo/velmora_demo.exe" demo.bmp) \
+  || status=$?
+if [[ ! -s out/demo.bmp ]]; then
+  echo "demo: no screenshot was written (exit status $status)" >&2
+  exit 1
+fi
+convert out/demo.bmp out/demo.png
+rm -f out/demo.bmp
+echo "demo: out/demo.png"
+exit "$status"
