@@ -55,3 +55,63 @@ TEST(MemoryPropertyBag, FontsCompareByAttributesAndComeBackAsTheSameObject) {
 
 }  // namespace
 }  // namespace vm
+
+#include "platform/runtime/property_bag_stream.h"
+
+namespace vm {
+namespace {
+
+TEST(PropertyBagStream, EveryStorableKindSurvivesASaveAndLoad) {
+    MemoryPropertyBag bag;
+    bag.entries[u"B"] = Variant::boolean(false);
+    bag.entries[u"I"] = Variant::integer(-32768);
+    bag.entries[u"Y"] = Variant::byte(200);
+    bag.entries[u"L"] = Variant::long_(static_cast<std::int32_t>(0x80000018u));
+    bag.entries[u"S"] = Variant::single(1.25f);
+    bag.entries[u"D"] = Variant::double_(-1e300);
+    bag.entries[u"T"] = Variant::string(u"Caf\u00e9 \U0001F600");
+    bag.entries[u"E"] = Variant();
+    bag.entries[u"N"] = Variant::null();
+    auto font = std::make_shared<Font>(u"Marlett", 10, true, false, true, false);
+    font->charset = SYMBOL_CHARSET;
+    bag.entries[u"F"] = Variant::font(font);
+
+    MemoryPropertyBag back;
+    back.entries[u"Stale"] = Variant::long_(1);
+    ASSERT_TRUE(loadPropertyBag(savePropertyBag(bag), back));
+    ASSERT_EQ(back.entries.size(), bag.entries.size());
+    for (const auto& [name, v] : bag.entries) {
+        ASSERT_TRUE(back.has(name)) << narrow(name);
+        if (v.type() == Variant::Type::Font) {
+            auto f = back.entries[name].fontObj();
+            EXPECT_TRUE(f->sameAs(*font));
+            EXPECT_EQ(f->charset, SYMBOL_CHARSET);
+        } else {
+            EXPECT_EQ(back.entries[name], v) << narrow(name);
+        }
+    }
+}
+
+TEST(PropertyBagStream, DamagedBytesAreRefusedAndLeaveTheBagAlone) {
+    MemoryPropertyBag bag;
+    bag.entries[u"Name"] = Variant::string(u"value");
+    auto bytes = savePropertyBag(bag);
+    MemoryPropertyBag target;
+    target.entries[u"Keep"] = Variant::long_(7);
+    struct Case { const char* what; std::vector<std::uint8_t> bytes; } cases[] = {
+        {"empty", {}},
+        {"wrong magic", [&] { auto b = bytes; b[0] = 'X'; return b; }()},
+        {"truncated", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 3)},
+        {"trailing bytes", [&] { auto b = bytes; b.push_back(0); return b; }()},
+        {"unknown type", [&] { auto b = bytes; b[4 + 2 + 4 + 4 + 2 * 4] = 99; return b; }()},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(loadPropertyBag(c.bytes, target)) << c.what;
+        EXPECT_EQ(target.entries.size(), 1u) << c.what;
+    }
+    bag.entries[u"Obj"] = Variant::object(nullptr);
+    EXPECT_THROW(savePropertyBag(bag), AutomationError);
+}
+
+}  // namespace
+}  // namespace vm
