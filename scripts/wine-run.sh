@@ -23,4 +23,14 @@ if [[ ! -f "$WINEPREFIX/.velmora-ready" ]]; then
   bash "$here/wine-prefix.sh" >&2
 fi
 
-exec "$loader" "$@"
+# gtest takes "/abs/path" for a path relative to the current drive and would write the XML below
+# the test's directory; name the Unix root by its drive (Z: in every prefix) instead.
+args=()
+for a in "$@"; do
+  case "$a" in
+    --gtest_output=xml:/*) args+=("--gtest_output=xml:Z:${a#--gtest_output=xml:}") ;;
+    *) args+=("$a") ;;
+  esac
+done
+
+exec "$loader" "${args[@]}"
