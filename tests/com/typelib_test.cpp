@@ -14,12 +14,17 @@
 
 namespace {
 
-// The file under test: the server when its path is given, else this executable's own TYPELIB.
+// The file under test: the built server when there is one, else this executable's own TYPELIB.
 std::wstring libraryPath() {
+#ifdef VM_OCX_PATH
+    std::wstring w = L"Z:";
+    for (char c : std::string(VM_OCX_PATH)) w += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return w;
+#else
     wchar_t buf[MAX_PATH * 2] = {};
-    if (GetEnvironmentVariableW(L"VM_OCX", buf, MAX_PATH * 2)) return buf;
     GetModuleFileNameW(nullptr, buf, MAX_PATH * 2);
     return buf;
+#endif
 }
 
 std::string utf8(const wchar_t* w) {

@@ -1,0 +1,145 @@
+// regsvr32 registers and unregisters the built server: class, ProgIDs, control entries, type
+// library; unregistration leaves none of it behind. The suite leaves the server registered for
+// the suites that create the control.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+#include "platform/com/qorBrackenly30.h"
+
+namespace {
+
+std::wstring ocxPath() {
+    std::string unix = VM_OCX_PATH;
+    std::wstring w = L"Z:";
+    for (char c : unix) w += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return w;
+}
+
+DWORD runRegsvr(const std::wstring& args) {
+    std::wstring cmd = L"regsvr32.exe /s " + args + L" \"" + ocxPath() + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 9999;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 9998;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+bool keyExists(const std::wstring& key) {
+    HKEY h;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+}
+
+// The value, or "<missing>".
+std::wstring value(const std::wstring& key, const wchar_t* name = nullptr) {
+    wchar_t buf[1024];
+    DWORD size = sizeof(buf);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+        return L"<missing>";
+    return buf;
+}
+
+std::wstring text(REFGUID g) {
+    wchar_t buf[64];
+    StringFromGUID2(g, buf, 64);
+    return buf;
+}
+
+class Registration : public ::testing::Test {
+protected:
+    void SetUp() override { CoInitialize(nullptr); }
+    void TearDown() override { CoUninitialize(); }
+    const std::wstring clsidKey = L"CLSID\\" + text(CLSID_Velmora30);
+};
+
+TEST_F(Registration, RegisterWritesClassProgIdsControlEntriesAndTypeLibrary) {
+    ASSERT_EQ(0u, runRegsvr(L""));
+    const std::wstring path = ocxPath();
+    struct Case {
+        std::wstring key;
+        const wchar_t* name;
+        std::wstring want;
+    } cases[] = {
+        {clsidKey + L"\\InprocServer32", nullptr, path},
+        {clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
+        {clsidKey + L"\\ProgID", nullptr, L"qorBrackenly30.Velmora30.1"},
+        {clsidKey + L"\\VersionIndependentProgID", nullptr, L"qorBrackenly30.Velmora30"},
+        {clsidKey + L"\\ToolboxBitmap32", nullptr, path + L",30000"},
+        {clsidKey + L"\\TypeLib", nullptr, text(LIBID_qorBrackenly30)},
+        {clsidKey + L"\\Version", nullptr, L"1.0"},
+        {L"qorBrackenly30.Velmora30\\CLSID", nullptr, text(CLSID_Velmora30)},
+        {L"qorBrackenly30.Velmora30\\CurVer", nullptr, L"qorBrackenly30.Velmora30.1"},
+        {L"qorBrackenly30.Velmora30.1\\CLSID", nullptr, text(CLSID_Velmora30)},
+    };
+    for (auto& c : cases) {
+        std::wstring got = value(c.key, c.name);
+        EXPECT_EQ(0, _wcsicmp(c.want.c_str(), got.c_str())) << std::string(c.key.begin(), c.key.end());
+    }
+    EXPECT_TRUE(keyExists(clsidKey + L"\\Control"));
+    EXPECT_NE(L"<missing>", value(clsidKey + L"\\MiscStatus\\1"));
+
+    CLSID fromProgId{};
+    EXPECT_EQ(S_OK, CLSIDFromProgID(L"qorBrackenly30.Velmora30", &fromProgId));
+    EXPECT_TRUE(IsEqualCLSID(CLSID_Velmora30, fromProgId));
+    EXPECT_EQ(S_OK, CLSIDFromProgID(L"qorBrackenly30.Velmora30.1", &fromProgId));
+
+    ITypeLib* tl = nullptr;
+    ASSERT_EQ(S_OK, LoadRegTypeLib(LIBID_qorBrackenly30, 1, 0, 0, &tl));
+    ITypeInfo* ti = nullptr;
+    EXPECT_EQ(S_OK, tl->GetTypeInfoOfGuid(IID__cPopMenus, &ti));
+    if (ti) ti->Release();
+    tl->Release();
+    // Dual interfaces are registered for type-library marshaling.
+    EXPECT_TRUE(keyExists(L"Interface\\" + text(IID__Velmora30)));
+}
+
+TEST_F(Registration, UnregisterRemovesEverythingAndRegisteringAgainRestoresIt) {
+    ASSERT_EQ(0u, runRegsvr(L""));
+    ASSERT_EQ(0u, runRegsvr(L"/u"));
+    EXPECT_FALSE(keyExists(clsidKey));
+    EXPECT_FALSE(keyExists(L"qorBrackenly30.Velmora30"));
+    EXPECT_FALSE(keyExists(L"qorBrackenly30.Velmora30.1"));
+    CLSID c{};
+    EXPECT_NE(S_OK, CLSIDFromProgID(L"qorBrackenly30.Velmora30", &c));
+    // The type library entry of this bitness is gone (the other build may keep its own; a
+    // 64-bit LoadRegTypeLib would fall back to that one).
+    const std::wstring platformKey =
+        L"TypeLib\\" + text(LIBID_qorBrackenly30) + L"\\1.0\\0\\" + (sizeof(void*) == 8 ? L"win64" : L"win32");
+    EXPECT_FALSE(keyExists(platformKey));
+    // Unregistering twice is harmless.
+    EXPECT_EQ(0u, runRegsvr(L"/u"));
+    ASSERT_EQ(0u, runRegsvr(L""));
+    EXPECT_TRUE(keyExists(clsidKey + L"\\InprocServer32"));
+    EXPECT_TRUE(keyExists(platformKey));
+}
+
+TEST_F(Registration, EntryPointsAnswerForTheControlClassOnly) {
+    HMODULE m = LoadLibraryW(ocxPath().c_str());
+    ASSERT_TRUE(m);
+    using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+    using CanUnload = HRESULT(WINAPI*)();
+    auto get = reinterpret_cast<GetClassObject>(GetProcAddress(m, "DllGetClassObject"));
+    auto canUnload = reinterpret_cast<CanUnload>(GetProcAddress(m, "DllCanUnloadNow"));
+    ASSERT_TRUE(get && canUnload);
+    void* p = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, get(CLSID_cPopMenus, IID_IClassFactory, &p)) << "not creatable";
+    EXPECT_EQ(nullptr, p);
+    IClassFactory* cf = nullptr;
+    ASSERT_EQ(S_OK, get(CLSID_Velmora30, IID_IClassFactory, reinterpret_cast<void**>(&cf)));
+    EXPECT_EQ(S_FALSE, canUnload()) << "a held class object keeps the module";
+    cf->Release();
+    EXPECT_EQ(S_OK, canUnload());
+    FreeLibrary(m);
+}
+
+}  // namespace
