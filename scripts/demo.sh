@@ -21,6 +21,7 @@ fi
 
 export WINEPREFIX="$root/.wine-prefix" WINEDEBUG=-all
 bash scripts/wine-prefix.sh
+wineserver -k 2>/dev/null || true  # one left from an earlier run would use that run's display
 
 live=0
 if [[ -n "${DISPLAY:-}" ]]; then

@@ -67,8 +67,10 @@ run_tree() {
     (cd "$dir" && ctest -j "$cores" --output-on-failure) > "build/$t.test.log" 2>&1 || true
   else
     (
-      vm_xvfb_start 1024x768x24
       export WINEPREFIX="${prefix[$t]}" WINEDEBUG=-all
+      # A server left from an earlier run would still talk to that run's display.
+      wineserver -k 2>/dev/null || true
+      vm_xvfb_start 1024x768x24
       # GUI suites share activation, focus and the pointer of one desktop: one at a time.
       (cd "$dir" && ctest -j 1 --output-on-failure) || true
       wineserver -k 2>/dev/null || true

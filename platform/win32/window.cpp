@@ -96,7 +96,9 @@ Handle Win32Platform::CreateWindowV(const WindowDesc& d) {
         if (d.toolWindow) ex |= WS_EX_TOOLWINDOW;
     }
     if (d.topmost && d.kind != WindowDesc::Kind::Child) ex |= WS_EX_TOPMOST;
-    if (d.visible && d.kind == WindowDesc::Kind::Child) style |= WS_VISIBLE;
+    // Visible at creation is WS_VISIBLE, as with CreateWindowEx: a top-level window so created is
+    // also activated. Menus are created hidden and shown with SWP_NOACTIVATE instead.
+    if (d.visible) style |= WS_VISIBLE;
 
     ProcTable& t = table();
     t.pending = d.proc ? std::make_shared<WindowProc>(d.proc) : nullptr;
@@ -105,16 +107,6 @@ Handle Win32Platform::CreateWindowV(const WindowDesc& d) {
                              d.rect.height(), hwndOf(d.parent), nullptr, thisModule(), nullptr);
     t.pending.reset();
     if (!h) return 0;
-    // Top-level windows are shown after creation: a popup without taking activation (it is a
-    // menu over a host), a captioned host like any application window.
-    if (d.visible && d.kind != WindowDesc::Kind::Child) {
-        if (d.captioned) {
-            ::ShowWindow(h, SW_SHOW);
-        } else {
-            ::SetWindowPos(h, d.topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        }
-    }
     return handleOf(h);
 }
 
