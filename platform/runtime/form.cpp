@@ -12,6 +12,16 @@ namespace {
 
 constexpr int kDefaultWidth = 100, kDefaultHeight = 100;  // pixels, until the owner sizes the form
 
+// Each form marks its window, so that a form left over from a replaced desktop is not mistaken for
+// the owner of a new window that got the same handle.
+const std::u16string kMarkProp = u"vm.Form.Mark";
+std::int32_t nextMark() {
+    thread_local std::int32_t next = 1;
+    std::int32_t m = next++;
+    if (next <= 0) next = 1;
+    return m;
+}
+
 struct LoadedForms {
     std::vector<std::shared_ptr<Form>> forms;
     // At thread end the platform may be gone already: the forms let go of their windows unseen.
@@ -125,6 +135,8 @@ void Form::Load() {
     Handle h = p.CreateWindowV(d);
     if (!h) raiseRuntimeError(7);
     hwnd_ = h;
+    mark_ = nextMark();
+    p.SetProp(h, kMarkProp, mark_);
     registry().forms.push_back(self);
 
     Handle screen = p.GetDC(0);
@@ -592,19 +604,35 @@ std::uintptr_t Form::allocTimerId() { return nextTimerId_++; }
 
 // ---------------------------------------------------------------- loaded forms
 
-FormList loadedForms() {
+bool Form::ownsWindow() {
+    return hwnd_ && platform().IsWindow(hwnd_) && platform().GetProp(hwnd_, kMarkProp) == mark_;
+}
+
+namespace {
+// Drops forms whose window went away unseen; they are abandoned without platform calls.
+void pruneStaleForms() {
     auto& forms = registry().forms;
-    FormList::Storage live;
-    live.reserve(forms.size());
+    std::vector<std::shared_ptr<Form>> stale;
     for (const auto& f : forms)
-        if (f->isLoaded()) live.push_back(f);
-    return FormList(std::move(live));
+        if (!f->isLoaded() || !f->ownsWindow()) stale.push_back(f);
+    if (stale.empty()) return;
+    for (const auto& f : stale) {
+        forms.erase(std::find(forms.begin(), forms.end(), f));
+        if (f->isLoaded()) f->abandon();
+    }
+}
+}  // namespace
+
+FormList loadedForms() {
+    pruneStaleForms();
+    return FormList(registry().forms);
 }
 
 std::shared_ptr<Form> findLoadedForm(Handle hwnd) {
     if (!hwnd) return nullptr;
+    pruneStaleForms();
     for (const auto& f : registry().forms)
-        if (f->isLoaded() && f->hWnd() == hwnd) return f;
+        if (f->hWnd() == hwnd) return f;
     return nullptr;
 }
 

@@ -138,6 +138,8 @@ public:
     // Forgets the window and the GDI objects without calling the platform: for a platform that
     // has already gone (a test that replaced its desktop). The form counts as unloaded.
     void abandon();
+    // The form is loaded and its window still carries the form's mark (not a reused handle).
+    bool ownsWindow();
 
 protected:
     // ---- events for subclasses ----
@@ -173,6 +175,7 @@ private:
     std::uintptr_t allocTimerId();
 
     Handle hwnd_ = 0;
+    std::int32_t mark_ = 0;
     bool unloaded_ = false;
     bool unloading_ = false;
     bool dying_ = false;  // in the destructor: no virtual calls any more
@@ -323,6 +326,7 @@ private:
     Storage forms_;
 };
 
+// Forms whose window has gone unseen (a replaced desktop) are abandoned and left out.
 FormList loadedForms();
 // Abandons every loaded form and empties the set, without calling the platform (see abandon()).
 void forgetLoadedForms();

@@ -15,6 +15,10 @@ Handle toHandle(std::int32_t h) { return static_cast<Handle>(h); }
 
 [[noreturn]] void fail() { raiseRuntimeError(SubclassServer::kFailure); }
 
+// The server's mark on each window it observes. A window that does not carry the mark of its
+// entry is a new window under a reused handle (or one of a replaced desktop): the entry is stale.
+const std::u16string kMarkProp = u"vm.SubclassServer.Entry";
+
 }  // namespace
 
 SubclassServer::~SubclassServer() {
@@ -47,11 +51,18 @@ void SubclassServer::AttachMessage(ISubclass* client, std::int32_t hwnd, std::in
     Handle h = toHandle(hwnd);
     if (!client || !h || !platform().IsWindow(h)) fail();
     auto it = windows_.find(h);
+    if (it != windows_.end() && platform().GetProp(h, kMarkProp) != it->second->mark) {
+        windows_.erase(it);
+        it = windows_.end();
+    }
     if (it == windows_.end()) {
         auto entry = std::make_shared<WindowEntry>();
+        entry->mark = nextMark_++;
+        if (nextMark_ <= 0) nextMark_ = 1;
         bool ok = platform().AddMessageObserver(
             h, kObserverId, [this, h](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t l) { route(h, m, w, l); });
         if (!ok) fail();
+        platform().SetProp(h, kMarkProp, entry->mark);
         it = windows_.emplace(h, entry).first;
     }
     auto& list = it->second->attachments;
@@ -96,7 +107,10 @@ bool SubclassServer::isAttached(ISubclass* client, std::int32_t hwnd, std::int32
 
 void SubclassServer::dropWindow(Handle h, bool removeObserver) {
     windows_.erase(h);
-    if (removeObserver) platform().RemoveMessageObserver(h, kObserverId);
+    if (removeObserver) {
+        platform().RemoveMessageObserver(h, kObserverId);
+        platform().RemoveProp(h, kMarkProp);
+    }
 }
 
 void SubclassServer::route(Handle h, std::uint32_t msg, std::uintptr_t w, std::intptr_t l) {

@@ -69,6 +69,7 @@ private:
     };
     struct WindowEntry {
         std::vector<Attachment> attachments;
+        std::int32_t mark = 0;  // also stored on the window: tells a stale entry from a reused handle
     };
     void route(Handle hwnd, std::uint32_t msg, std::uintptr_t w, std::intptr_t l);
     void dropWindow(Handle hwnd, bool removeObserver);
@@ -76,6 +77,7 @@ private:
 
     std::map<Handle, std::shared_ptr<WindowEntry>> windows_;
     Platform* platform_ = nullptr;
+    std::int32_t nextMark_ = 1;
 };
 
 // The server of the calling thread.

@@ -159,12 +159,16 @@ TEST_F(Desktop, ClsGoesBackToThePictureOrTheBackColour) {
     EXPECT_EQ(f->Point(11, 11), kWhite);  // the highlight is gone
     EXPECT_TRUE(f->HasPicture());
 
+    // The picture is the whole saved image; a larger form shows the back colour beyond it.
+    f->SetWidth(50 * 15);
     f->SetBackColor(kBlue);  // clears to the colour, the picture still on top
-    EXPECT_EQ(f->Point(11, 11), kBlue);
+    EXPECT_EQ(f->Point(11, 11), kWhite);
     EXPECT_EQ(f->Point(2, 2), kRed);
+    EXPECT_EQ(f->Point(45, 11), kBlue);
     f->ClearPicture();
     f->Cls();
     EXPECT_EQ(f->Point(2, 2), kBlue);
+    EXPECT_EQ(f->Point(11, 11), kBlue);
 }
 
 TEST_F(Desktop, SystemColoursResolveThroughTheSystemTable) {
@@ -444,6 +448,33 @@ TEST_F(Desktop, DoEventsDispatchesWhatIsPending) {
     EXPECT_EQ(f->seen, 0);
     DoEvents();
     EXPECT_EQ(f->seen, 2);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST(FormDesktops, FormsOfAReplacedDesktopAreLeftOut) {
+    auto first = createBackend();
+    setPlatform(first.get());
+    auto stale = loadForm<Form>();
+    stale->Tag = u"stale";
+    setPlatform(nullptr);
+    first.reset();
+
+    auto second = createBackend();
+    setPlatform(second.get());
+    auto fresh = loadForm<Form>();
+    fresh->Tag = u"fresh";
+    auto forms = loadedForms();
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0]->Tag, u"fresh");
+    EXPECT_FALSE(stale->isLoaded());
+    EXPECT_EQ(findLoadedForm(fresh->hWnd()), fresh);
+    fresh->Unload();
+    setPlatform(nullptr);
 }
 
 }  // namespace

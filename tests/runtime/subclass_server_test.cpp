@@ -17,7 +17,8 @@ constexpr std::uint32_t kPing = msg::WM_USER + 1, kOther = msg::WM_USER + 2;
 struct Client : ISubclass {
     Client(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
     std::int32_t WindowProc(std::int32_t, std::int32_t m, std::int32_t w, std::int32_t) override {
-        log.push_back(name + ":" + std::to_string(m - msg::WM_USER) + ":" + std::to_string(w));
+        log.push_back(name + ":" + std::to_string(m - static_cast<std::int32_t>(msg::WM_USER)) + ":" +
+                      std::to_string(w));
         if (onMessage) onMessage(m);
         return 0;
     }
@@ -204,6 +205,40 @@ TEST(SubclassServerThreads, EachThreadHasItsOwnServer) {
     t.join();
     EXPECT_EQ(here, &subclassServer());
     EXPECT_NE(here, there);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// A desktop replaced under the server (a test that forgot to reset it): the new desktop hands out
+// the same window handles, and the old attachments must not be taken for the new windows'.
+TEST(SubclassServerDesktops, AttachmentsOfAReplacedDesktopDoNotLeakIntoTheNext) {
+    std::vector<std::string> log;
+    Client old("old", log), fresh("new", log);
+    auto make = [](Platform& p) {
+        WindowDesc d;
+        d.rect = Rect{0, 0, 10, 10};
+        return p.CreateWindowV(d);
+    };
+    auto first = createBackend();
+    setPlatform(first.get());
+    Handle h1 = make(*first);
+    subclassServer().AttachMessage(&old, static_cast<std::int32_t>(h1), kPing);
+    setPlatform(nullptr);
+    first.reset();
+
+    auto second = createBackend();
+    setPlatform(second.get());
+    Handle h2 = make(*second);
+    subclassServer().AttachMessage(&fresh, static_cast<std::int32_t>(h2), kPing);
+    second->SendMessage(h2, kPing, 1, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"new:1:1"}));
+    EXPECT_EQ(subclassServer().windowCount(), 1u);
+    subclassServer().reset();
+    setPlatform(nullptr);
 }
 
 }  // namespace
