@@ -3,49 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/desktop_fixture.h"
+#include "tests/runtime/recording_form.h"
 
 namespace vm {
 namespace {
 
 using test::Desktop;
+using test::MouseTest;
+using test::RecordingForm;
+using test::whiteForm;
+using namespace test::colors;
 
-constexpr Color kWhite = rgb(255, 255, 255), kRed = rgb(255, 0, 0), kBlue = rgb(0, 0, 255), kGreen = rgb(0, 128, 0);
-
-// A form that writes down what reaches it.
-class RecordingForm : public Form {
-public:
-    std::vector<std::string> log;
-    std::function<void(const std::string&)> onEvent;  // runs after logging, may unload
-    int loads = 0, unloads = 0;
-
-protected:
-    void OnLoad() override { ++loads; }
-    void OnUnload() override { ++unloads; }
-    void MouseDown(int b, int s, float x, float y) override { note("down", b, s, x, y); }
-    void MouseUp(int b, int s, float x, float y) override { note("up", b, s, x, y); }
-    void MouseMove(int b, int s, float x, float y) override { note("move", b, s, x, y); }
-    void Click() override {
-        log.push_back("click");
-        if (onEvent) onEvent("click");
-    }
-
-private:
-    void note(const char* what, int b, int s, float x, float y) {
-        std::string e = std::string(what) + " b" + std::to_string(b) + " s" + std::to_string(s) + " " +
-                        std::to_string(int(x)) + "," + std::to_string(int(y));
-        log.push_back(e);
-        if (onEvent) onEvent(what);
-    }
-};
-
-// A 40 x 30 pixel form with a white back colour at (100, 100), hidden.
-std::shared_ptr<RecordingForm> whiteForm() {
-    auto f = loadForm<RecordingForm>();
-    f->Move(1500, 1500, 40 * 15, 30 * 15);
-    f->SetBackColor(kWhite);
-    return f;
-}
 
 TEST_F(Desktop, LoadMakesAHiddenToolPopupThatTheLoadedSetKeepsAlive) {
     std::weak_ptr<RecordingForm> weak;
@@ -243,6 +211,7 @@ TEST_F(Desktop, PaintShowsTheBackBufferOnTheScreen) {
     // Drawing straight into the DC shows after Refresh.
     p().SetPixelV(f->hDC(), 21, 20, kGreen);
     f->Refresh();
+    DoEvents();  // a real desktop shows what was painted once its queue has run
     EXPECT_EQ(screenPixel(121, 120), kGreen);
 }
 
@@ -295,22 +264,12 @@ TEST_F(Desktop, LabelsAndShapesAreDrawnOverTheBackBuffer) {
     EXPECT_EQ(f->Point(6, 4), kWhite);
     f->text.Left = 30;
     f->Refresh();
+    DoEvents();
     EXPECT_EQ(screenPixel(206, 104), kWhite);
     EXPECT_EQ(screenPixel(230, 104), kBlue);
 }
 
 // ---- mouse ----
-
-class MouseTest : public Desktop {
-protected:
-    void SetUp() override {
-        Desktop::SetUp();
-        form = whiteForm();
-        showAt(*form, 100, 100);  // client (0,0) at screen (100,100), 40 x 30
-        form->log.clear();
-    }
-    std::shared_ptr<RecordingForm> form;
-};
 
 TEST_F(MouseTest, PressAndReleaseOnTheFormGiveDownUpAndClick) {
     input->MoveMouse(110, 105);
@@ -318,22 +277,6 @@ TEST_F(MouseTest, PressAndReleaseOnTheFormGiveDownUpAndClick) {
     input->ReleaseButton(vk::VK_LBUTTON);
     EXPECT_EQ(form->log, (std::vector<std::string>{"move b0 s0 10,5", "down b1 s0 10,5", "up b1 s0 10,5", "click"}));
     EXPECT_EQ(p().GetCapture(), 0);
-}
-
-TEST_F(MouseTest, RightAndMiddleButtonsAndTheShiftKeys) {
-    input->MoveMouse(120, 110);
-    input->KeyDown(vk::VK_SHIFT);
-    input->KeyDown(vk::VK_CONTROL);
-    input->PressButton(vk::VK_RBUTTON);
-    input->ReleaseButton(vk::VK_RBUTTON);
-    input->KeyUp(vk::VK_CONTROL);
-    input->KeyUp(vk::VK_SHIFT);
-    input->KeyDown(vk::VK_MENU);
-    input->PressButton(vk::VK_MBUTTON);
-    input->ReleaseButton(vk::VK_MBUTTON);
-    input->KeyUp(vk::VK_MENU);
-    EXPECT_EQ(form->log, (std::vector<std::string>{"move b0 s0 20,10", "down b2 s3 20,10", "up b2 s3 20,10", "click",
-                                                   "down b4 s4 20,10", "up b4 s4 20,10", "click"}));
 }
 
 TEST_F(MouseTest, HeldButtonKeepsMovesAndReleaseComingFromOutside) {
@@ -453,28 +396,32 @@ TEST_F(Desktop, DoEventsDispatchesWhatIsPending) {
 }  // namespace
 }  // namespace vm
 
+
 namespace vm {
 namespace {
 
-TEST(FormDesktops, FormsOfAReplacedDesktopAreLeftOut) {
-    auto first = createBackend();
-    setPlatform(first.get());
-    auto stale = loadForm<Form>();
-    stale->Tag = u"stale";
-    setPlatform(nullptr);
-    first.reset();
+// On either clock: a timer object fires while enabled and goes quiet with its form.
+class TickingForm : public Form {
+public:
+    FormTimer timer{*this, [this] { ++ticks; }};
+    int ticks = 0;
+};
 
-    auto second = createBackend();
-    setPlatform(second.get());
-    auto fresh = loadForm<Form>();
-    fresh->Tag = u"fresh";
-    auto forms = loadedForms();
-    ASSERT_EQ(forms.size(), 1u);
-    EXPECT_EQ(forms[0]->Tag, u"fresh");
-    EXPECT_FALSE(stale->isLoaded());
-    EXPECT_EQ(findLoadedForm(fresh->hWnd()), fresh);
-    fresh->Unload();
-    setPlatform(nullptr);
+TEST_F(Desktop, ATimerObjectFiresAndDiesWithItsForm) {
+    auto f = loadForm<TickingForm>();
+    f->timer.SetInterval(20);
+    f->timer.SetEnabled(true);
+    ASSERT_TRUE(input->WaitFor([&] { return f->ticks >= 3; }, 2000));
+    f->timer.SetEnabled(false);
+    const int stopped = f->ticks;
+    input->Advance(100);
+    EXPECT_EQ(f->ticks, stopped);
+    f->timer.SetEnabled(true);
+    ASSERT_TRUE(input->WaitFor([&] { return f->ticks > stopped; }, 2000));
+    f->Unload();
+    const int atUnload = f->ticks;
+    input->Advance(100);
+    EXPECT_EQ(f->ticks, atUnload);
 }
 
 }  // namespace

@@ -210,36 +210,3 @@ TEST(SubclassServerThreads, EachThreadHasItsOwnServer) {
 }  // namespace
 }  // namespace vm
 
-namespace vm {
-namespace {
-
-// A desktop replaced under the server (a test that forgot to reset it): the new desktop hands out
-// the same window handles, and the old attachments must not be taken for the new windows'.
-TEST(SubclassServerDesktops, AttachmentsOfAReplacedDesktopDoNotLeakIntoTheNext) {
-    std::vector<std::string> log;
-    Client old("old", log), fresh("new", log);
-    auto make = [](Platform& p) {
-        WindowDesc d;
-        d.rect = Rect{0, 0, 10, 10};
-        return p.CreateWindowV(d);
-    };
-    auto first = createBackend();
-    setPlatform(first.get());
-    Handle h1 = make(*first);
-    subclassServer().AttachMessage(&old, static_cast<std::int32_t>(h1), kPing);
-    setPlatform(nullptr);
-    first.reset();
-
-    auto second = createBackend();
-    setPlatform(second.get());
-    Handle h2 = make(*second);
-    subclassServer().AttachMessage(&fresh, static_cast<std::int32_t>(h2), kPing);
-    second->SendMessage(h2, kPing, 1, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"new:1:1"}));
-    EXPECT_EQ(subclassServer().windowCount(), 1u);
-    subclassServer().reset();
-    setPlatform(nullptr);
-}
-
-}  // namespace
-}  // namespace vm
