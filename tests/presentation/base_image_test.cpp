@@ -41,6 +41,7 @@ TEST_F(PaintTest, BaseImageOfEveryLook) {
         for (int s = 0; s < 3; ++s)
             for (int t = 0; t < 3; ++t) {
                 SCOPED_TRACE(::testing::Message() << d.name << " style " << s << " theme " << t);
+                for (Form* f : loadedForms()) f->Unload();  // the screen under the next level is the desktop
                 Level l = build(s, t, d.rtl, d.shadows, sampleItems(), d.x);
                 ASSERT_NE(l.hwnd, 0);
                 ASSERT_EQ(l.H, d.shadows ? 75 : 71);
@@ -81,10 +82,13 @@ TEST_F(PaintTest, BaseImageOfEveryLook) {
                 if (d.rtl) xc = d.shadows ? (l.placedLeft ? W - 12 : W - 16) : W - 13;
                 const int xi = xc;
                 const Color frame = CheckFrameColor(s, t).color(), fill = CheckFillColor(s, t).color();
-                for (auto [x, y] : {std::pair{xi - 2, 10}, {xi + 1, 10}, {xi - 2, 14}, {xi + 1, 12}})
+                // (The tick covers part of the frame: these are the pixels it leaves.)
+                for (auto [x, y] : {std::pair{xi - 2, 10}, {xi + 1, 10}, {xi - 2, 12}, {xi + 1, 14}, {xi - 1, 10}})
                     EXPECT_EQ(px(l, x, y), frame) << "check frame at " << x << "," << y;
                 EXPECT_EQ(px(l, xi - 1, 11), fill);
-                EXPECT_EQ(px(l, xi, 12), fill);
+                EXPECT_EQ(px(l, xi - 1, 12), fill);
+                EXPECT_NE(px(l, xi - 3, 12), fill) << "the box is four pixels wide";
+                EXPECT_NE(px(l, xi + 2, 12), frame);
                 for (Point p : tickPixels(xi, xi, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << p.x << "," << p.y;
 
                 // Separator: at T - D with shadows, at T without.

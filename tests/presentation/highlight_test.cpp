@@ -102,7 +102,7 @@ TEST_F(PaintTest, CheckedHighlightBoxStartsOneRowLower) {
     l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
     EXPECT_EQ(px(l, 12, 10), HighlightFillColor(tsMS2003, XPBlue).color());
     EXPECT_EQ(px(l, 12, 11), frame) << "highlight: from yi - 2";
-    EXPECT_EQ(px(l, 11, 14), frame);
+    EXPECT_EQ(px(l, 14, 14), frame);
     for (Point p : tickPixels(13, 13, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), rgb(0, 0, 0));
 }
 
