@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/runtime/automation.h"
+#include "model/menu_types.h"
 
 namespace vm {
-
-enum PopMenuItemStyleConstants : std::int16_t { tsMenuCaption = 0, tsMenuSeperator = 1, tsSubMenu = 2 };
 
 // The fields of one item that painting reads.
 struct PaintItem {
@@ -26,6 +26,10 @@ struct PaintItem {
     std::int16_t iconHoverIndex = 0;
     std::uint32_t foreColor = 0;  // OLE_COLOR
 };
+
+// The painting view of the store's records (item 1 first).
+PaintItem paintItemOf(const tMenuItemInfo& item);
+std::vector<PaintItem> paintItemsOf(const tMenuInfo& menu);
 
 // Where icons come from: the host's image-list control, else an image-list handle, else none.
 struct IconSource {

@@ -173,3 +173,44 @@ TEST_F(PaintTest, EmptyCaptionDrawsItsHotKeyInItsOwnRow) {
 
 }  // namespace
 }  // namespace vm::testing
+
+namespace vm::testing {
+namespace {
+
+TEST(PaintView, TakesItemsOneToCountFromTheStore) {
+    tMenuInfo m;
+    tMenuItemInfo a;
+    a.cMICaption = u"&Open";
+    a.cMIHotKey = u"Ctrl+O";
+    a.cMIVisible = VTrue;
+    a.cMIEnabled = VFalse;
+    a.cMIChecked = VTrue;
+    a.cMIStyle = tsSubMenu;
+    a.cMIIconIndex = 2;
+    a.cMIIconDisabledIndex = 3;
+    a.cMIIconHoverIndex = 4;
+    a.cMIForeColor = 0x80000011u;
+    tMenuItemInfo b;
+    b.cMICaption = u"beyond the count";
+    m.cMMenuItems.push_back(a);
+    m.cMMenuItems.push_back(b);
+    m.cMMenuItemsCount = 1;
+    const auto items = paintItemsOf(m);
+    ASSERT_EQ(items.size(), 1u);
+    const PaintItem& p = items[0];
+    EXPECT_EQ(p.caption, u"&Open");
+    EXPECT_EQ(p.hotKey, u"Ctrl+O");
+    EXPECT_TRUE(p.visible);
+    EXPECT_FALSE(p.enabled);
+    EXPECT_TRUE(p.checked);
+    EXPECT_EQ(p.style, tsSubMenu);
+    EXPECT_EQ(p.iconIndex, 2);
+    EXPECT_EQ(p.iconDisabledIndex, 3);
+    EXPECT_EQ(p.iconHoverIndex, 4);
+    EXPECT_EQ(p.foreColor, 0x80000011u);
+    m.cMMenuItemsCount = 5;  // a count past the list reads only what is there
+    EXPECT_EQ(paintItemsOf(m).size(), 2u);
+}
+
+}  // namespace
+}  // namespace vm::testing
