@@ -1,0 +1,174 @@
+#include "model/menu_store.h"
+
+#include <algorithm>
+
+namespace vm {
+
+namespace {
+
+constexpr std::int16_t kMaxCount = 32767;
+
+// Binary comparison, first match from position 1; 0 when none.
+template <class Range, class KeyOf>
+std::int16_t findKey(const Range& records, std::size_t first, std::int16_t count, const std::u16string& key,
+                     KeyOf keyOf) {
+    for (std::int16_t pos = 1; pos <= count; ++pos)
+        if (keyOf(records[first + pos - 1]) == key) return pos;
+    return 0;
+}
+
+}  // namespace
+
+const tMenuInfo& MenuStore::MenuRecord(std::int16_t MenuIndex) const {
+    if (MenuIndex < 1 || MenuIndex > m_MenuCount) raiseSubscriptRange();
+    return m_Menus[static_cast<std::size_t>(MenuIndex - 1)];
+}
+
+tMenuInfo& MenuStore::MenuRecord(std::int16_t MenuIndex) {
+    return const_cast<tMenuInfo&>(static_cast<const MenuStore*>(this)->MenuRecord(MenuIndex));
+}
+
+const tMenuItemInfo& MenuStore::ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
+    const tMenuInfo& m = MenuRecord(MenuIndex);
+    if (ItemIndex < 0 || ItemIndex > m.cMMenuItemsCount) raiseSubscriptRange();
+    return m.cMMenuItems[static_cast<std::size_t>(ItemIndex)];
+}
+
+tMenuItemInfo& MenuStore::ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex) {
+    return const_cast<tMenuItemInfo&>(static_cast<const MenuStore*>(this)->ItemRecord(MenuIndex, ItemIndex));
+}
+
+// ---- menus ----
+
+std::int16_t MenuStore::AddMenu(std::int16_t Style, const std::u16string& Key, VBool DisplayInfrequents) {
+    if (m_MenuCount >= kMaxCount) raiseOverflow();
+    tMenuInfo m;
+    m.cMKey = Key;
+    m.cMStyle = Style;
+    m.cMDisplayInfrequents = DisplayInfrequents;
+    m_Menus.push_back(std::move(m));
+    return ++m_MenuCount;
+}
+
+std::int16_t MenuStore::FindMenuIndex(const std::u16string& Key) const {
+    return findKey(m_Menus, 0, m_MenuCount, Key, [](const tMenuInfo& m) -> const std::u16string& { return m.cMKey; });
+}
+
+bool MenuStore::MenuExists(const std::u16string& Key) const { return FindMenuIndex(Key) != 0; }
+
+void MenuStore::RemoveMenu(std::int16_t Index) {
+    if (m_MenuCount == 0) return;
+    MenuRecord(Index);  // range check before anything changes
+    m_Menus.erase(m_Menus.begin() + (Index - 1));
+    --m_MenuCount;
+}
+
+void MenuStore::ClearMenus() {
+    m_Menus.clear();
+    m_MenuCount = 0;
+}
+
+// ---- items ----
+
+std::int16_t MenuStore::AddMenuItem(std::int16_t MenuIndex, const std::u16string& Key, const std::u16string& Caption,
+                                    VBool Checked, VBool Enabled, std::int16_t Icon, std::int16_t IconDisabled,
+                                    std::int16_t IconHover, std::int16_t Indent, const Variant& ItemData,
+                                    std::int16_t Style, const std::u16string& SubMenuName, const std::u16string& Tag,
+                                    const std::u16string& ToolTipText, const std::u16string& HotKey,
+                                    VBool Infrequent, OleColor foreColor) {
+    tMenuInfo& m = MenuRecord(MenuIndex);
+    if (m.cMMenuItemsCount >= kMaxCount) raiseOverflow();
+    tMenuItemInfo it;
+    it.cMICaption = Caption;
+    it.cMIChecked = Checked;
+    it.cMIEnabled = Enabled;
+    it.cMIIconIndex = Icon;
+    it.cMIIconDisabledIndex = IconDisabled;
+    it.cMIIconHoverIndex = IconHover;
+    it.cMIIndent = Indent;
+    it.cMIItemData = ItemData;
+    it.cMIKey = Key;
+    it.cMIStyle = Style;
+    it.cMISubMenuName = SubMenuName;
+    it.cMITag = Tag;
+    it.cMIToolTipText = ToolTipText;
+    it.cMIHotKey = HotKey;
+    it.cMIInfrequent = Infrequent;
+    it.cMIForeColor = foreColor;
+    it.cMIVisible = VTrue;
+    m.cMMenuItems.push_back(std::move(it));
+    return ++m.cMMenuItemsCount;
+}
+
+std::int16_t MenuStore::MenuItemCount(std::int16_t MenuIndex) const { return MenuRecord(MenuIndex).cMMenuItemsCount; }
+
+std::int16_t MenuStore::FindMenuItemIndex(std::int16_t MenuIndex, const std::u16string& Key) const {
+    const tMenuInfo& m = MenuRecord(MenuIndex);
+    return findKey(m.cMMenuItems, 1, m.cMMenuItemsCount, Key,
+                   [](const tMenuItemInfo& i) -> const std::u16string& { return i.cMIKey; });
+}
+
+bool MenuStore::MenuItemExists(std::int16_t MenuIndex, const std::u16string& Key) const {
+    return FindMenuItemIndex(MenuIndex, Key) != 0;
+}
+
+void MenuStore::RemoveMenuItem(std::int16_t MenuIndex, std::int16_t ItemIndex) {
+    tMenuInfo& m = MenuRecord(MenuIndex);
+    if (ItemIndex < 1 || ItemIndex > m.cMMenuItemsCount) raiseSubscriptRange();
+    m.cMMenuItems.erase(m.cMMenuItems.begin() + ItemIndex);
+    --m.cMMenuItemsCount;
+}
+
+void MenuStore::ClearMenuItems(std::int16_t MenuIndex) {
+    tMenuInfo& m = MenuRecord(MenuIndex);
+    m.cMMenuItems.resize(1);
+    m.cMMenuItemsCount = 0;
+}
+
+// ---- accessors ----
+
+#define VM_STORE_ACCESSOR(Name, Field, Type, ArgType)                                            \
+    Type MenuStore::Name(std::int16_t MenuIndex, std::int16_t ItemIndex) const {                 \
+        return ItemRecord(MenuIndex, ItemIndex).Field;                                                  \
+    }                                                                                             \
+    void MenuStore::Set##Name(std::int16_t MenuIndex, std::int16_t ItemIndex, ArgType v) {       \
+        ItemRecord(MenuIndex, ItemIndex).Field = v;                                                     \
+    }
+
+VM_STORE_ACCESSOR(MenuItemCaption, cMICaption, std::u16string, const std::u16string&)
+VM_STORE_ACCESSOR(MenuItemChecked, cMIChecked, VBool, VBool)
+VM_STORE_ACCESSOR(MenuItemForeColor, cMIForeColor, OleColor, OleColor)
+VM_STORE_ACCESSOR(MenuItemFontBold, cMIFontBold, VBool, VBool)
+VM_STORE_ACCESSOR(MenuItemFontItalic, cMIFontItalic, VBool, VBool)
+VM_STORE_ACCESSOR(MenuItemFontStrikeThrough, cMIFontStrikeThrough, VBool, VBool)
+VM_STORE_ACCESSOR(MenuItemFontUnderline, cMIFontUnderline, VBool, VBool)
+VM_STORE_ACCESSOR(MenuItemHotKey, cMIHotKey, std::u16string, const std::u16string&)
+VM_STORE_ACCESSOR(MenuItemInfrequent, cMIInfrequent, VBool, VBool)
+VM_STORE_ACCESSOR(MenuItemTag, cMITag, std::u16string, const std::u16string&)
+VM_STORE_ACCESSOR(MenuItemToolTipText, cMIToolTipText, std::u16string, const std::u16string&)
+VM_STORE_ACCESSOR(MenuItemVisible, cMIVisible, VBool, VBool)
+
+#undef VM_STORE_ACCESSOR
+
+VBool MenuStore::MenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
+    return ItemRecord(MenuIndex, ItemIndex).cMIEnabled;
+}
+
+void MenuStore::SetMenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v) {
+    ItemRecord(MenuIndex, ItemIndex).cMIEnabled = v != 0 ? VTrue : VFalse;
+}
+
+std::int32_t MenuStore::MenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
+    return ItemRecord(MenuIndex, ItemIndex).cMIIconIndex;
+}
+
+void MenuStore::SetMenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex, std::int32_t v) {
+    tMenuItemInfo& it = ItemRecord(MenuIndex, ItemIndex);
+    it.cMIIconIndex = checkedInt16(v);
+}
+
+std::u16string MenuStore::MenuItemKey(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
+    return ItemRecord(MenuIndex, ItemIndex).cMIKey;
+}
+
+}  // namespace vm

@@ -1,0 +1,89 @@
+// The control's menu store: an ordered list of menus, each with an ordered list of items.
+// Positions are 1-based and dense; a removal closes the gap and keeps the order of the rest.
+// Keys compare binary (case and blanks count) and the lowest position wins.
+//
+// The routines check nothing but the positions they are given: a menu position outside
+// 1..MenuCount(), an item position outside 0..count for an accessor or outside 1..count for
+// RemoveMenuItem raises 9 "Subscript out of range"; more than 32767 menus or items raise
+// 6 "Overflow". Every failure leaves the store as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/menu_types.h"
+
+namespace vm {
+
+class MenuStore {
+public:
+    // ---- menus ----
+    std::int16_t AddMenu(std::int16_t Style, const std::u16string& Key, VBool DisplayInfrequents);
+    std::int16_t FindMenuIndex(const std::u16string& Key) const;  // 0 when none
+    bool MenuExists(const std::u16string& Key) const;
+    void RemoveMenu(std::int16_t Index);
+    std::int16_t MenuCount() const { return m_MenuCount; }
+    void ClearMenus();
+
+    // ---- items of one menu ----
+    // The new item takes foreColor as its text colour (the control passes its current
+    // DefaultMenuItemForeColor) and starts visible with the four font flags False.
+    std::int16_t AddMenuItem(std::int16_t MenuIndex, const std::u16string& Key, const std::u16string& Caption,
+                             VBool Checked, VBool Enabled, std::int16_t Icon, std::int16_t IconDisabled,
+                             std::int16_t IconHover, std::int16_t Indent, const Variant& ItemData,
+                             std::int16_t Style, const std::u16string& SubMenuName, const std::u16string& Tag,
+                             const std::u16string& ToolTipText, const std::u16string& HotKey, VBool Infrequent,
+                             OleColor foreColor);
+    std::int16_t MenuItemCount(std::int16_t MenuIndex) const;
+    bool MenuItemExists(std::int16_t MenuIndex, const std::u16string& Key) const;
+    std::int16_t FindMenuItemIndex(std::int16_t MenuIndex, const std::u16string& Key) const;  // 0 when none
+    void RemoveMenuItem(std::int16_t MenuIndex, std::int16_t ItemIndex);
+    // Empties one menu's item list; the empty record at position 0 stays.
+    void ClearMenuItems(std::int16_t MenuIndex);
+
+    // ---- item field accessors ----
+    std::u16string MenuItemCaption(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemCaption(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
+    VBool MenuItemChecked(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemChecked(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+    VBool MenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);  // non-zero -> True
+    OleColor MenuItemForeColor(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemForeColor(std::int16_t MenuIndex, std::int16_t ItemIndex, OleColor v);
+    VBool MenuItemFontBold(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemFontBold(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+    VBool MenuItemFontItalic(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemFontItalic(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+    VBool MenuItemFontStrikeThrough(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemFontStrikeThrough(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+    VBool MenuItemFontUnderline(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemFontUnderline(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+    std::u16string MenuItemHotKey(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemHotKey(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
+    std::int32_t MenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex, std::int32_t v);  // 6 outside Integer
+    VBool MenuItemInfrequent(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemInfrequent(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+    std::u16string MenuItemKey(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    std::u16string MenuItemTag(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemTag(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
+    std::u16string MenuItemToolTipText(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemToolTipText(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
+    VBool MenuItemVisible(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    void SetMenuItemVisible(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+
+    // Direct record access for the readers (sizing, painting, menu windows, hot keys).
+    // Menu positions 1..count, item positions 0..count; 9 outside.
+    const tMenuInfo& MenuRecord(std::int16_t MenuIndex) const;
+    tMenuInfo& MenuRecord(std::int16_t MenuIndex);
+    const tMenuItemInfo& ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+    tMenuItemInfo& ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex);
+
+protected:
+    // m_Menus[0] is the menu at position 1.
+    std::vector<tMenuInfo> m_Menus;
+    std::int16_t m_MenuCount = 0;
+};
+
+}  // namespace vm
