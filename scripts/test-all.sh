@@ -20,14 +20,14 @@ cores="$(nproc 2>/dev/null || echo 2)"
 per_tree=$(( cores / 3 > 0 ? cores / 3 : 1 ))
 
 mkdir -p build
-for t in "${trees[@]}"; do rm -rf "build/$t/test-results"; done
+for t in "${trees[@]}"; do rm -rf "build/$t/test-results" "build/$t/Testing/Temporary/LastTestsFailed"*.log; done
 
 # ---- the Wine prefixes, made while the trees build ----
 ( WINEPREFIX="${prefix[win64]}" bash scripts/wine-prefix.sh
-  if [[ ! -f "${prefix[win32]}/.velmora-ready" ]]; then
-    rm -rf "${prefix[win32]}"
+  if [[ ! -f "${prefix[win32]}/system.reg" ]]; then
     cp -a --reflink=auto "${prefix[win64]}" "${prefix[win32]}"
-  fi ) > build/prefix.log 2>&1 &
+  fi
+  WINEPREFIX="${prefix[win32]}" bash scripts/wine-prefix.sh ) > build/prefix.log 2>&1 &
 prefix_job=$!
 
 # ---- configure and build, the three trees side by side ----

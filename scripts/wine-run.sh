@@ -19,9 +19,7 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No menu builder or desktop-file integration for programs run from tests.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}"
 
-if [[ ! -f "$WINEPREFIX/.velmora-ready" ]]; then
-  bash "$here/wine-prefix.sh" >&2
-fi
+bash "$here/wine-prefix.sh" >&2  # returns at once when the prefix is current
 
 # gtest takes "/abs/path" for a path relative to the current drive and would write the XML below
 # the test's directory; name the Unix root by its drive (Z: in every prefix) instead.

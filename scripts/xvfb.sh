@@ -21,10 +21,11 @@ vm_xvfb_start() {
     log="$(mktemp -t vm-xvfb.XXXXXX)"
     Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >"$log" 2>&1 &
     VM_XVFB_PID=$!
-    # Ready when the socket appears; a lost race for the display number shows as an early exit.
+    # Ready when the socket appears and the display's lock names our server: two callers racing
+    # for one number both see the socket, but only the winner's PID is in the lock file.
     local i
     for ((i = 0; i < 100; i++)); do
-      if [[ -e /tmp/.X11-unix/X$n ]]; then
+      if [[ -e /tmp/.X11-unix/X$n && "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" == "$VM_XVFB_PID" ]]; then
         export DISPLAY=":$n"
         trap vm_xvfb_stop EXIT
         rm -f "$log"

@@ -49,24 +49,38 @@ LONG absolute(int px, int extent) {
     return static_cast<LONG>((static_cast<long long>(px) * 65536 + extent - 1) / extent);
 }
 
+// Dispatches what is pending; the number of messages dispatched.
+int pumpPending() {
+    MSG m;
+    int n = 0;
+    while (n < 100000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 // Delivery takes a round trip through the server (and X under Wine): pump until the queue has
-// stayed empty for a moment, within a small bound.
+// stayed empty for a moment, within a small bound. Never peek with PM_NOREMOVE: that runs the
+// keyboard hooks with HC_NOREMOVE, and a hook that swallows a key there discards the message.
 void Win32Driver::settle() {
     const ULONGLONG start = GetTickCount64();
     ULONGLONG quietSince = start;
-    MSG m;
-    while (GetTickCount64() - start < 200) {
-        if (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-            p_.ProcessPendingMessages();
+    while (GetTickCount64() - start < 300) {
+        if (pumpPending() > 0) {
             quietSince = GetTickCount64();
-        } else if (GetTickCount64() - quietSince >= 15) {
+        } else if (GetTickCount64() - quietSince >= 20) {
             break;
         }
         MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
-    p_.ProcessPendingMessages();
 }
 
 void Win32Driver::MoveMouse(int x, int y) {
@@ -86,7 +100,13 @@ void Win32Driver::MoveMouse(int x, int y) {
 
 void Win32Driver::PressButton(int vkButton) { button(vkButton, false); settle(); }
 void Win32Driver::ReleaseButton(int vkButton) { button(vkButton, true); settle(); }
-void Win32Driver::KeyDown(int vkey) { key(vkey, false); settle(); }
+// Settle first as well: under Wine the X focus events of a window that has just been activated
+// re-sync the key state from the X server, and one handled after our key-down would lift it again.
+void Win32Driver::KeyDown(int vkey) {
+    settle();
+    key(vkey, false);
+    settle();
+}
 void Win32Driver::KeyUp(int vkey) { key(vkey, true); settle(); }
 
 void Win32Driver::Advance(std::uint32_t ms) { p_.PumpUntil(nullptr, static_cast<int>(ms)); }

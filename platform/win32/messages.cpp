@@ -52,20 +52,22 @@ std::map<ObserverKey, std::shared_ptr<MessageObserver>>& observers() {
 LRESULT CALLBACK observerProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR) {
     const LRESULT r = DefSubclassProc(h, m, w, l);
     auto& table = observers();
+    std::shared_ptr<MessageObserver> obs;
+    auto it = table.find({h, id});
+    if (it != table.end()) obs = it->second;  // a copy: the observer may remove itself
     if (m == WM_NCDESTROY) {
+        // The last message of the window: observed, then the subclass goes with it.
         RemoveWindowSubclass(h, observerProc, id);
         table.erase({h, id});
-        return r;
+    } else if (!::IsWindow(h)) {
+        return r;  // the message destroyed the window (WM_CLOSE and friends): nothing to observe
     }
-    // The message may have destroyed the window (WM_CLOSE and friends): nobody to observe then.
-    if (!::IsWindow(h)) return r;
-    auto it = table.find({h, id});
-    if (it == table.end()) return r;
-    std::shared_ptr<MessageObserver> obs = it->second;  // the observer may remove itself
-    try {
-        (*obs)(handleOf(h), m, w, l);
-    } catch (...) {
-        // An observer's failure must not cross the system's frames nor change the result.
+    if (obs) {
+        try {
+            (*obs)(handleOf(h), m, w, l);
+        } catch (...) {
+            // An observer's failure must not cross the system's frames nor change the result.
+        }
     }
     return r;
 }

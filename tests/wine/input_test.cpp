@@ -90,3 +90,28 @@ TEST_F(Win32Test, VersionAndScreenAreReported) {
 
 }  // namespace
 }  // namespace vm::test
+
+namespace vm::test {
+namespace {
+
+// Either a visual style is active (the theme opens and names its file) or none is (the theme does
+// not open and the name query fails with empty, terminated buffers); never a mix.
+TEST_F(Win32Test, ThemeQueryAgreesWithThemeData) {
+    Handle host = activeHost();
+    char16_t file[260], color[260];
+    file[0] = color[0] = u'?';
+    Handle theme = p().OpenThemeData(host, u"Window");
+    const std::int32_t hr = p().GetCurrentThemeName(file, 260, color, 260);
+    if (theme) {
+        EXPECT_EQ(hr, 0);
+        EXPECT_NE(file[0], 0);
+        EXPECT_EQ(p().CloseThemeData(theme), 0);
+    } else {
+        EXPECT_NE(hr, 0);
+        EXPECT_EQ(file[0], 0);
+        EXPECT_EQ(color[0], 0);
+    }
+}
+
+}  // namespace
+}  // namespace vm::test
