@@ -1,0 +1,685 @@
+#include "interaction/menu_level.h"
+
+#include <algorithm>
+
+#include "interaction/hooks.h"
+#include "keyboard/hot_keys.h"
+#include "model/control_error.h"
+#include "platform/runtime/automation.h"
+#include "platform/runtime/tokens.h"
+#include "presentation/item_paint.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::int32_t kControlMouseMove = msg::WM_MOUSEMOVE, kControlButtonUp = msg::WM_LBUTTONUP;
+
+bool isBandStyle(std::int16_t style) { return style == tsMenuCaption || style == tsSubMenu; }
+
+}  // namespace
+
+MenuLevel::MenuLevel() {
+    MenuUnloadedTimer.OnTimer = [this] { menuUnloadedTick(); };
+    ToolTipPreTimer.OnTimer = [this] { preTick(); };
+    ToolTipPostTimer.OnTimer = [this] { postTick(); };
+    TipDisplayTimer.OnTimer = [this] { displayTick(); };
+}
+
+MenuLevel::~MenuLevel() {
+    if (m_Token) tokenTable<MenuLevel>().remove(m_Token);
+}
+
+void MenuLevel::install() {
+    menuWindowFactory() = []() -> std::shared_ptr<frmMenu> { return std::make_shared<MenuLevel>(); };
+}
+
+// ---------------------------------------------------------------- life
+
+void MenuLevel::OnLoad() {
+    frmMenu::OnLoad();
+    m_Token = tokenTable<MenuLevel>().add(this);
+    try {
+        subclassServer().SetWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty, m_Token);
+    } catch (const AutomationError&) {
+    }
+    HookAddMenu(m_Token, static_cast<std::int32_t>(m_hWndMB));
+    m_CurItem = -1;
+}
+
+void MenuLevel::OnUnload() {
+    // Whatever unloads the window (CloseLevel, or the window destroyed from outside), nothing may
+    // route to this level or resolve its token afterwards.
+    subclassServer().DetachAll(this);
+    m_Subclassed = false;
+    HookRemoveMenu(m_Token);
+    tokenTable<MenuLevel>().remove(m_Token);
+}
+
+void MenuLevel::InitMenu(const InitArgs& a) {
+    frmMenu::InitMenu(a);
+    if (!m_HaveRecord) {
+        tMenuInfo copy;
+        MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
+        if (owner && owner->CopyMenuRecord(m_MenuIndex, copy) &&
+            copy.cMMenuItemsCount == static_cast<std::int16_t>(a.items.size())) {
+            m_MenuInfo = std::move(copy);
+        } else {
+            // No control to copy from: the painting view is all there is (no keys, submenus or tips).
+            m_MenuInfo = tMenuInfo();
+            m_MenuInfo.cMKey = a.menuKey;
+            for (const PaintItem& p : a.items) {
+                tMenuItemInfo it;
+                it.cMICaption = p.caption;
+                it.cMIHotKey = p.hotKey;
+                it.cMIVisible = toVBool(p.visible);
+                it.cMIEnabled = toVBool(p.enabled);
+                it.cMIChecked = toVBool(p.checked);
+                it.cMIStyle = p.style;
+                it.cMIIconIndex = p.iconIndex;
+                it.cMIIconDisabledIndex = p.iconDisabledIndex;
+                it.cMIIconHoverIndex = p.iconHoverIndex;
+                it.cMIForeColor = p.foreColor;
+                m_MenuInfo.cMMenuItems.push_back(std::move(it));
+            }
+            m_MenuInfo.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
+        }
+        m_HaveRecord = true;
+    }
+    AttachMessages();
+}
+
+void MenuLevel::AttachMessages() {
+    SubclassServer& s = subclassServer();
+    const auto self = static_cast<std::int32_t>(m_hWndMB), control = static_cast<std::int32_t>(m_hWndControl);
+    try {
+        s.AttachMessage(this, self, msg::WM_ACTIVATE);
+        s.AttachMessage(this, self, msg::WM_PAINT);
+        s.AttachMessage(this, self, msg::WM_TIMER);
+        s.AttachMessage(this, self, msg::WM_CUST_UNLOAD_MESSAGE);
+        s.AttachMessage(this, control, kControlMouseMove);
+        s.AttachMessage(this, control, kControlButtonUp);
+    } catch (const AutomationError&) {
+        // A dead control window: the level still works under the pointer on its own window.
+    }
+    m_Subclassed = true;
+}
+
+void MenuLevel::DetachMessages() {
+    m_Subclassed = false;
+    SubclassServer& s = subclassServer();
+    const auto self = static_cast<std::int32_t>(m_hWndMB), control = static_cast<std::int32_t>(m_hWndControl);
+    try {
+        s.DetachMessage(this, self, msg::WM_ACTIVATE);
+        s.DetachMessage(this, self, msg::WM_PAINT);
+        s.DetachMessage(this, self, msg::WM_TIMER);
+        s.DetachMessage(this, self, msg::WM_CUST_UNLOAD_MESSAGE);
+        s.DetachMessage(this, control, kControlMouseMove);
+        s.DetachMessage(this, control, kControlButtonUp);
+    } catch (const AutomationError&) {
+    }
+}
+
+MenuOwner* MenuLevel::cMenuPanel() {
+    try {
+        if (MenuOwner* owner = menuOwnerOfWindow(m_hWndControl)) return owner;
+        RaiseControlError(code::ObjectUnloaded, tag::cMenuPanel);
+    } catch (const AutomationError&) {
+        // "Object has been unloaded.": handled here; callers skip their control-side steps.
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- geometry
+
+std::int16_t MenuLevel::itemCount() const {
+    const auto stored = static_cast<std::int16_t>(m_MenuInfo.cMMenuItems.size() - 1);
+    return std::min(m_MenuInfo.cMMenuItemsCount, stored);
+}
+
+MenuLevel::Rows MenuLevel::rows() {
+    Rows r;
+    r.s = m_MenuItemSpacing;
+    r.t0 = static_cast<int>(roundHalfEven((r.s - 7) / 2.0)) + 6;
+    r.d = static_cast<int>(roundHalfEven((r.s - 1) / 2.0)) + 1;
+    r.h = std::max(static_cast<int>(TextHeight(u"Wg")), static_cast<int>(m_ImageHeight));
+    return r;
+}
+
+std::int16_t MenuLevel::ItemFromY(float y) {
+    const Rows r = rows();
+    int t = r.t0;
+    for (std::int16_t i = 1; i <= itemCount(); ++i) {
+        const tMenuItemInfo& it = item(i);
+        if (it.cMIVisible == VFalse) continue;
+        if (it.cMIStyle == tsMenuCaption) {
+            if (y >= t - r.d && y <= t + r.h + r.d) return it.cMIEnabled != VFalse ? i : 0;
+            t += r.s + r.h;
+        } else if (it.cMIStyle == tsSubMenu) {
+            t += r.s + r.h;
+        } else {
+            t += r.d - 2;
+        }
+    }
+    return 0;
+}
+
+std::int16_t MenuLevel::ItemBandTop(std::int16_t index) {
+    const Rows r = rows();
+    int t = r.t0;
+    for (std::int16_t i = 1; i <= itemCount(); ++i) {
+        if (i == index) return static_cast<std::int16_t>(t - r.d);
+        const tMenuItemInfo& it = item(i);
+        if (it.cMIVisible == VFalse) continue;
+        t += isBandStyle(it.cMIStyle) ? r.s + r.h : r.d - 2;
+    }
+    return 0;
+}
+
+bool MenuLevel::selectable(std::int16_t i) const {
+    const tMenuItemInfo& it = item(i);
+    return it.cMIVisible != VFalse && isBandStyle(it.cMIStyle);
+}
+
+PaintItem MenuLevel::paintItem(std::int16_t i) const { return paintItemOf(item(i)); }
+
+void MenuLevel::paintItemHighlighted(std::int16_t i, int bandTop, bool byPointer) {
+    const PaintItem p = paintItem(i);
+    const IconSource icons = look().icons;
+    PaintHighlight(bandTop, byPointer ? GetHoverIcon(p, icons) : GetKeyboardIcon(p, icons), p);
+}
+
+void MenuLevel::screenTwips(float x, float y, float& xTw, float& yTw) {
+    Rect rc;
+    platform().GetWindowRect(m_hWndMB, rc);
+    MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
+    const float tx = owner ? owner->TwipsPerPixelX() : static_cast<float>(twipsPerPixelX());
+    const float ty = owner ? owner->TwipsPerPixelY() : static_cast<float>(twipsPerPixelY());
+    xTw = (x + static_cast<float>(rc.left)) * tx;
+    yTw = (y + static_cast<float>(rc.top)) * ty;
+}
+
+bool MenuLevel::cursorInside(vm::Point* rel) {
+    vm::Point c;
+    Rect rc;
+    Platform& p = platform();
+    p.GetCursorPos(c);
+    p.GetWindowRect(m_hWndMB, rc);
+    if (rel) *rel = vm::Point{c.x - rc.left, c.y - rc.top};
+    return rc.contains(c);
+}
+
+void MenuLevel::raise(std::int16_t itemIndex, const char16_t* name, int button, int shift, float xTw, float yTw) {
+    if (MenuOwner* owner = cMenuPanel())
+        owner->RaiseMenuItemEvent(m_MenuIndex, itemIndex, name, static_cast<std::int16_t>(button),
+                                  static_cast<std::int16_t>(shift), xTw, yTw, false);
+}
+
+// ---------------------------------------------------------------- pointer
+
+void MenuLevel::MouseMove(int button, int shift, float x, float y) {
+    auto keep = shared_from_this();
+    try {
+        if (m_Closing) return;
+        float xTw = 0, yTw = 0;
+        m_MouseInside = cursorInside();
+        screenTwips(x, y, xTw, yTw);
+        if (!m_MouseInside) CancelToolTip();
+        if (!m_TrackTimerOn) {
+            m_TrackTimerOn = true;
+            platform().SetTimer(m_hWndMB, kLeaveTimerId, 10);
+        }
+        if (x == m_LastX && y == m_LastY) return;
+        m_LastX = x;
+        m_LastY = y;
+
+        const std::int16_t oldCur = m_CurItem;
+        const Rows r = rows();
+        int t = r.t0;
+        for (std::int16_t i = 1; i <= itemCount(); ++i) {
+            const tMenuItemInfo& it = item(i);
+            if (it.cMIVisible == VFalse) continue;
+            if (isBandStyle(it.cMIStyle)) {
+                const int top = t - r.d;
+                if (!m_MouseInside) {
+                    if (i == m_HoverItem) {
+                        // The pointer went over to the open child: its parent item keeps its highlight.
+                        if (it.cMIStyle == tsSubMenu && m_hWndChild > 0) paintItemHighlighted(i, top, true);
+                        return;
+                    }
+                } else if (y >= top && y <= t + r.h + r.d) {
+                    enterItem(i, top, oldCur, button, shift, xTw, yTw);
+                    return;
+                }
+                t += r.s + r.h;
+            } else {
+                if (m_MouseInside && y >= t - r.d && y <= t - 3) {
+                    onSeparator();
+                    return;
+                }
+                t += r.d - 2;
+            }
+        }
+        // An empty row, or the pointer outside without having been on an item.
+        EraseHighlight();
+        closeChildNoBand();
+    } catch (...) {
+    }
+}
+
+void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int button, int shift, float xTw,
+                          float yTw) {
+    m_HoverItem = i;
+    m_CurItem = i;
+    if (i != m_TipItem) HideToolTip();
+    if (i == oldCur) return;
+    EraseHighlight();
+    m_MouseHighlight = true;
+    paintItemHighlighted(i, bandTop, true);
+
+    const tMenuItemInfo& it = item(i);
+    if (it.cMIEnabled == VFalse) return;
+    if (it.cMIStyle == tsSubMenu) {
+        m_TipItem = i;
+        if (it.cMIKey != m_ChildKey) {
+            const std::int32_t x = m_RightToLeft ? 0 : static_cast<std::int32_t>(roundHalfEven(ScaleWidth() - 4.0));
+            openChildFromPointer(i, x, bandTop);
+        }
+    } else {
+        m_TipText = it.cMIToolTipText;
+        if (i != m_TipItem) ArmToolTip(m_TipText);
+        closeChildForCaption();
+    }
+    raise(i, u"MenuItemMouseMove", button, shift, xTw, yTw);
+}
+
+void MenuLevel::onSeparator() {
+    HideToolTip();
+    closeChildNoBand();
+}
+
+void MenuLevel::MouseDown(int button, int shift, float x, float y) {
+    auto keep = shared_from_this();
+    try {
+        float xTw = 0, yTw = 0;
+        screenTwips(x, y, xTw, yTw);
+        EraseHighlight();
+        CancelToolTip();
+        const Rows r = rows();
+        int t = r.t0;
+        for (std::int16_t i = 1; i <= itemCount(); ++i) {
+            const tMenuItemInfo& it = item(i);
+            if (it.cMIVisible == VFalse) continue;
+            if (it.cMIStyle == tsMenuCaption) {
+                if (y >= t - r.d && y <= t + r.h + r.d) {
+                    if (it.cMIEnabled == VFalse) return;
+                    m_ClickItem = i;
+                    raise(i, u"MenuItemMouseDown", button, shift, xTw, yTw);
+                    return;
+                }
+                t += r.s + r.h;
+            } else {
+                t += it.cMIStyle == tsSubMenu ? r.s + r.h : r.d - 2;
+            }
+        }
+    } catch (...) {
+    }
+}
+
+void MenuLevel::MouseUp(int button, int shift, float x, float y) {
+    auto keep = shared_from_this();
+    try {
+        float xTw = 0, yTw = 0;
+        screenTwips(x, y, xTw, yTw);
+        EraseHighlight();
+        MenuOwner* owner = cMenuPanel();
+        if (m_ClickItem <= 0 || !owner) return;
+        const std::int16_t menuIndex = m_MenuIndex, clicked = m_ClickItem;
+        const Handle control = m_hWndControl;
+        raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
+        // The host's handler may have destroyed the control: find it again each time.
+        if ((owner = menuOwnerOfWindow(control))) owner->CloseMenus();
+        DoEvents();
+        if ((owner = menuOwnerOfWindow(control)))
+            owner->RaiseMenuItemEvent(menuIndex, clicked, u"MenuItemClick", 0, 0, 0, 0, false);
+    } catch (...) {
+    }
+}
+
+void MenuLevel::Click() {
+    auto keep = shared_from_this();
+    try {
+        if (MenuOwner* owner = cMenuPanel())
+            owner->RaiseMenuItemEvent(m_MenuIndex, m_ClickItem, u"MenuItemClick", 0, 0, 0, 0, true);
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------- cascading
+
+void MenuLevel::openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y) {
+    const tMenuItemInfo& it = item(i);
+    if (m_hWndChild > 0) {
+        m_PendingX = x;
+        m_PendingY = y;
+        m_PendingKey = it.cMIKey;
+        m_PendingSubMenu = it.cMISubMenuName;
+        if (MenuOwner* owner = cMenuPanel()) {
+            owner->UnloadMenuWindow(m_hWndChild);
+            if (!MenuUnloadedTimer.Enabled()) MenuUnloadedTimer.SetEnabled(true);
+        }
+        return;
+    }
+    MenuUnloadedTimer.SetEnabled(false);
+    m_PendingSubMenu.clear();
+    if (MenuOwner* owner = cMenuPanel()) {
+        const std::u16string key = it.cMIKey, sub = it.cMISubMenuName;
+        m_hWndChild = owner->ShowSubMenuByKey(sub, m_hWndMB, static_cast<float>(x), static_cast<float>(y));
+        m_ChildKey = key;
+    }
+}
+
+void MenuLevel::menuUnloadedTick() {
+    MenuUnloadedTimer.SetEnabled(false);
+    if (m_PendingSubMenu.empty()) return;
+    if (MenuOwner* owner = cMenuPanel()) {
+        const std::u16string sub = m_PendingSubMenu, key = m_PendingKey;
+        m_hWndChild = owner->ShowSubMenuByKey(sub, m_hWndMB, static_cast<float>(m_PendingX),
+                                              static_cast<float>(m_PendingY));
+        m_ChildKey = key;
+    }
+}
+
+void MenuLevel::closeChildForCaption() {
+    if (m_hWndChild <= 0) return;
+    m_PendingSubMenu.clear();
+    MenuUnloadedTimer.SetEnabled(false);
+    const Handle child = m_hWndChild;
+    if (MenuOwner* owner = cMenuPanel()) owner->UnloadMenuWindow(child);
+    m_hWndChild = 0;
+    m_ChildKey.clear();
+}
+
+void MenuLevel::closeChildNoBand() {
+    if (m_hWndChild <= 0) return;
+    const Handle child = m_hWndChild;
+    if (MenuOwner* owner = cMenuPanel()) owner->UnloadMenuWindow(child);
+    m_hWndChild = 0;
+    m_ChildKey.clear();
+}
+
+void MenuLevel::CloseChild() { closeChildNoBand(); }
+
+void MenuLevel::CloseLevel(bool bTerminate) {
+    auto keep = shared_from_this();
+    try {
+        m_Closing = true;
+        if (m_Subclassed) DetachMessages();
+        HookRemoveMenu(m_Token);
+        subclassServer().RemoveWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty);
+        if (!bTerminate) {
+            if (MenuOwner* owner = cMenuPanel()) {
+                owner->RemoveOpenMenu(m_hWndMB);
+                if (m_hWndChild > 0) {
+                    const Handle child = m_hWndChild;
+                    m_hWndChild = 0;
+                    m_ChildKey.clear();
+                    owner->UnloadMenuWindow(child);
+                }
+            }
+        }
+    } catch (...) {
+    }
+    lhdcInFreqArrowMem.reset();
+    Unload();
+}
+
+// ---------------------------------------------------------------- routed messages
+
+std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam) {
+    auto keep = shared_from_this();
+    try {
+        if (m_hWndControl != 0 && hwnd == static_cast<std::int32_t>(m_hWndControl) && hwnd != m_hWndMB) {
+            vm::Point rel;
+            if (!cursorInside(&rel)) return 0;
+            Platform& p = platform();
+            int button = 0;
+            if (p.GetAsyncKeyState(vk::VK_LBUTTON) != 0) button += 1;
+            if (p.GetAsyncKeyState(vk::VK_RBUTTON) != 0) button += 2;
+            if (p.GetAsyncKeyState(vk::VK_MBUTTON) != 0) button += 4;
+            const int shift = static_cast<std::int16_t>(wParam & 0xFFFF);
+            const auto x = static_cast<float>(rel.x), y = static_cast<float>(rel.y);
+            if (uMsg == kControlMouseMove) {
+                if (button == 1) MouseMove(button, shift, x, y);
+            } else if (uMsg == kControlButtonUp) {
+                m_ClickItem = ItemFromY(y);
+                MouseUp(button, shift, x, y);
+            }
+            return 0;
+        }
+        if (hwnd != static_cast<std::int32_t>(m_hWndMB)) return 0;
+        switch (static_cast<std::uint32_t>(uMsg)) {
+            case msg::WM_ACTIVATE:
+                platform().SendMessage(static_cast<Handle>(lParam), msg::WM_NCACTIVATE, 1, 1);
+                break;
+            case msg::WM_PAINT:
+                firstPaint();
+                break;
+            case msg::WM_TIMER:
+                // Form timers share the message; only the raw leave-tracking timer is ours here.
+                if (static_cast<std::uintptr_t>(wParam) == kLeaveTimerId) leaveTest();
+                break;
+            case msg::WM_CUST_UNLOAD_MESSAGE:
+                HideToolTip();
+                CloseLevel(true);
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+void MenuLevel::firstPaint() {
+    if (m_InOpenList) return;
+    m_InOpenList = true;
+    if (MenuOwner* owner = cMenuPanel()) owner->AddOpenMenu(m_hWndMB);
+}
+
+void MenuLevel::leaveTest() {
+    if (cursorInside()) return;
+    platform().KillTimer(m_hWndMB, kLeaveTimerId);
+    m_TrackTimerOn = false;
+    CancelToolTip();
+    m_CurItem = -1;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void MenuLevel::SelectFirst() {
+    for (std::int16_t i = 1; i <= itemCount(); ++i)
+        if (selectable(i)) {
+            m_CurItem = i;
+            return;
+        }
+}
+
+void MenuLevel::SelectLast() {
+    for (std::int16_t i = itemCount(); i >= 1; --i)
+        if (selectable(i)) {
+            m_CurItem = i;
+            return;
+        }
+}
+
+void MenuLevel::SelectNext() {
+    for (std::int16_t i = static_cast<std::int16_t>(m_CurItem + 1); i <= itemCount(); ++i)
+        if (selectable(i)) {
+            m_CurItem = i;
+            m_Wrapped = false;
+            return;
+        }
+    if (m_Wrapped) return;
+    m_Wrapped = true;
+    m_CurItem = 0;
+    SelectNext();
+}
+
+void MenuLevel::SelectPrevious() {
+    const std::int16_t n = itemCount();
+    std::int16_t i = m_CurItem;
+    for (std::int16_t step = 0; step < n; ++step) {
+        --i;
+        if (i < 1) i = n;
+        if (selectable(i)) {
+            m_CurItem = i;
+            m_Wrapped = false;
+            return;
+        }
+    }
+}
+
+bool MenuLevel::openChildFromKey(std::int32_t x) {
+    if (m_CurItem < 1 || m_CurItem > itemCount() || m_hWndChild != 0) return false;
+    const tMenuItemInfo& it = item(m_CurItem);
+    if (it.cMIStyle != tsSubMenu || it.cMIEnabled == VFalse || it.cMIVisible == VFalse) return false;
+    if (MenuOwner* owner = cMenuPanel()) {
+        const std::u16string sub = it.cMISubMenuName, key = it.cMIKey;
+        m_hWndChild =
+            owner->ShowSubMenuByKey(sub, m_hWndMB, static_cast<float>(x), static_cast<float>(ItemBandTop(m_CurItem)));
+        m_ChildKey = key;
+    }
+    return true;
+}
+
+bool MenuLevel::closeFromKey() {
+    if (m_hWndChild != 0) return false;
+    if (MenuOwner* owner = cMenuPanel()) owner->CloseChildOf(m_hWndMB);
+    return true;
+}
+
+bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift) {
+    if (bKeyUp || bAlt || bShift) return false;
+    auto keep = shared_from_this();
+    switch (key) {
+        case vk::VK_RETURN:
+            if (m_hWndChild != 0 || m_CurItem < 1 || m_CurItem > itemCount()) return false;
+            if (item(m_CurItem).cMIEnabled != VFalse) {
+                m_ClickItem = m_CurItem;
+                Click();
+            }
+            return true;
+        case vk::VK_ESCAPE:
+            if (MenuOwner* owner = cMenuPanel()) {
+                owner->CloseMenus();
+                return true;
+            }
+            return false;
+        case vk::VK_LEFT:
+            return m_RightToLeft ? openChildFromKey(0) : closeFromKey();
+        case vk::VK_RIGHT:
+            return m_RightToLeft ? closeFromKey()
+                                 : openChildFromKey(static_cast<std::int32_t>(ScaleWidth()) - 6);
+        case vk::VK_UP:
+        case vk::VK_DOWN:
+            if (m_hWndChild != 0) return false;
+            if (m_CurItem == -1)
+                key == vk::VK_DOWN ? SelectFirst() : SelectLast();
+            else
+                key == vk::VK_DOWN ? SelectNext() : SelectPrevious();
+            if (m_CurItem > 0) {
+                EraseHighlight();
+                m_MouseHighlight = false;
+                paintItemHighlighted(m_CurItem, ItemBandTop(m_CurItem), false);
+            }
+            return true;
+        default:
+            break;
+    }
+    // Mnemonics: the pressed key itself, compared with each visible, enabled item's mnemonic key.
+    for (std::int16_t i = 1; i <= itemCount(); ++i) {
+        const tMenuItemInfo& it = item(i);
+        if (it.cMIEnabled == VFalse || it.cMIVisible == VFalse) continue;
+        const std::int16_t mk = MnemonicVirtualKey(it.cMICaption);
+        if (mk != 0 && mk == key) {
+            m_ClickItem = i;
+            Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- tooltips
+
+void MenuLevel::RestartTipDisplay() {
+    TipDisplayTimer.SetEnabled(false);
+    TipDisplayTimer.SetEnabled(true);
+}
+
+void MenuLevel::ArmToolTip(const std::u16string& text) {
+    if (!cMenuPanel()) return;
+    if (m_TipMode) {
+        m_TipText = text;
+        RestartTipDisplay();
+        m_TipPending = true;
+    } else if (!ToolTipPreTimer.Enabled()) {
+        ToolTipPreTimer.SetEnabled(true);
+        ToolTipPostTimer.SetEnabled(false);
+    }
+}
+
+void MenuLevel::preTick() {
+    m_TipMode = true;
+    if (!m_TipText.empty()) {
+        RestartTipDisplay();
+        m_TipPending = true;
+    }
+    ToolTipPreTimer.SetEnabled(false);
+    ToolTipPostTimer.SetEnabled(true);
+}
+
+void MenuLevel::displayTick() {
+    if (!m_TipPending) return;
+    m_TipPending = false;
+    if (MenuOwner* owner = cMenuPanel()) m_TipVisible = owner->ShowToolTipAtCursor(m_TipText);
+    m_TipItem = m_CurItem;
+    ToolTipPostTimer.SetEnabled(false);
+    ToolTipPostTimer.SetEnabled(true);
+}
+
+void MenuLevel::postTick() {
+    ToolTipPreTimer.SetEnabled(false);
+    ToolTipPostTimer.SetEnabled(false);
+    HideToolTip();
+    m_TipMode = false;
+    m_TipItem = -1;
+}
+
+void MenuLevel::HideToolTip() {
+    if (MenuOwner* owner = cMenuPanel()) {
+        owner->ClearToolTip();
+        if (!m_TipMode && ToolTipPreTimer.Enabled()) {
+            ToolTipPreTimer.SetEnabled(false);
+            ToolTipPreTimer.SetEnabled(true);
+        }
+    }
+    m_TipVisible = false;
+    m_TipPending = false;
+    TipDisplayTimer.SetEnabled(false);
+}
+
+void MenuLevel::CancelToolTip() {
+    m_TipMode = false;
+    m_TipPending = false;
+    m_TipText.clear();
+    ToolTipPreTimer.SetEnabled(false);
+    ToolTipPostTimer.SetEnabled(false);
+    TipDisplayTimer.SetEnabled(false);
+    if (MenuOwner* owner = cMenuPanel()) owner->ClearToolTip();
+    m_TipVisible = false;
+    m_TipItem = -1;
+}
+
+}  // namespace vm

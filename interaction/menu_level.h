@@ -1,0 +1,130 @@
+// One open menu level under the pointer and the keyboard: the menu window that fShowSubMenu builds
+// (installed through menuWindowFactory()), with hover and press walks, leave tracking, cascading
+// and closing, the routed-message handler, keyboard navigation and the tooltip state machine.
+//
+// Rows. A level lays out its visible items top to bottom. With S the spacing, H the larger of the
+// "Wg" height and the image height, T0 = round((S - 7) / 2) + 6 and D = round((S - 1) / 2) + 1, a
+// caption or submenu item at running top t owns the band t - D .. t + H + D (ends included) and
+// advances t by S + H; a separator advances t by D - 2. Neighbouring bands overlap by one row and
+// the upper item wins. A visible separator reached at running top t owns the rows t - D .. t - 3
+// that no band above has taken: with the default spacing that is the one row between the bands
+// around it (and rows 2..4 when the separator is the first visible item). Rows that lie in no band
+// and on no separator (above the first band, below the last) count as empty rows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "interaction/menu_owner.h"
+#include "model/menu_types.h"
+#include "platform/runtime/subclass_server.h"
+#include "presentation/mem_dc.h"
+#include "presentation/menu_window.h"
+
+namespace vm {
+
+class MenuLevel : public frmMenu, public ISubclass {
+public:
+    MenuLevel();
+    ~MenuLevel() override;
+
+    // Installs MenuLevel as the window fShowSubMenu builds on this thread.
+    static void install();
+
+    void InitMenu(const InitArgs& a) override;
+    // The full record of the level's menu when the builder has it (keys, submenu names, tooltips);
+    // otherwise InitMenu copies it from the control's store, else from the painting items.
+    void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = record; m_HaveRecord = true; }
+
+    // ---- the control, found again on every use ----
+    MenuOwner* cMenuPanel();
+
+    // ---- geometry ----
+    std::int16_t ItemFromY(float y);        // the enabled caption item pressed at y, else 0
+    std::int16_t ItemBandTop(std::int16_t index);  // t - D at the item; 0 beyond the last
+
+    // ---- pointer (pixels of this window) ----
+    void MouseMove(int button, int shift, float x, float y) override;
+    void MouseDown(int button, int shift, float x, float y) override;
+    void MouseUp(int button, int shift, float x, float y) override;
+    void Click() override;
+
+    // ---- cascading and closing ----
+    void CloseLevel(bool bTerminate);
+    void CloseChild();
+
+    // ---- keyboard ----
+    bool ProcessKey(std::int32_t vk, bool bKeyUp, bool bAlt, bool bShift);
+    void SelectFirst();
+    void SelectLast();
+    void SelectNext();
+    void SelectPrevious();
+
+    // ---- tooltips ----
+    void ArmToolTip(const std::u16string& text);
+    void HideToolTip();
+    void CancelToolTip();
+    void RestartTipDisplay();
+
+    // ---- ISubclass ----
+    std::int32_t WindowProc(std::int32_t hwnd, std::int32_t msg, std::int32_t wParam, std::int32_t lParam) override;
+    void AttachMessages();
+    void DetachMessages();
+
+    std::int32_t token() const { return m_Token; }
+
+    // ---- fields beyond the painting ones ----
+    tMenuInfo m_MenuInfo;
+    std::shared_ptr<cMemDC> lhdcInFreqArrowMem;
+    std::int32_t m_PendingX = 0, m_PendingY = 0;
+    std::u16string m_PendingKey;
+    std::u16string m_PendingSubMenu;
+    bool m_Wrapped = false;
+    bool m_TrackTimerOn = false;
+    bool m_Subclassed = false;
+    bool m_TipMode = false, m_TipVisible = false, m_TipPending = false;
+    std::int32_t m_TipItem = 0;
+    std::u16string m_TipText;
+    float m_LastX = 0, m_LastY = 0;
+    bool m_MouseInside = false;
+
+    static constexpr std::uintptr_t kLeaveTimerId = 1;
+
+protected:
+    void OnLoad() override;
+    void OnUnload() override;
+    void Paint() override {}  // the first paint is taken from the routed WM_PAINT
+
+private:
+    struct Rows {
+        int t0, d, h, s;
+    };
+    Rows rows();
+    const tMenuItemInfo& item(std::int16_t i) const { return m_MenuInfo.cMMenuItems[static_cast<std::size_t>(i)]; }
+    std::int16_t itemCount() const;
+    bool selectable(std::int16_t i) const;
+    PaintItem paintItem(std::int16_t i) const;
+    void paintItemHighlighted(std::int16_t i, int bandTop, bool byPointer);
+    void enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int button, int shift, float xTw, float yTw);
+    void onSeparator();
+    void openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y);
+    void closeChildForCaption();
+    void closeChildNoBand();
+    bool openChildFromKey(std::int32_t x);
+    bool closeFromKey();
+    void screenTwips(float x, float y, float& xTw, float& yTw);
+    bool cursorInside(vm::Point* rel = nullptr);
+    void leaveTest();
+    void firstPaint();
+    void menuUnloadedTick();
+    void preTick();
+    void postTick();
+    void displayTick();
+    void raise(std::int16_t item, const char16_t* name, int button, int shift, float xTw, float yTw);
+
+    std::int32_t m_Token = 0;
+    bool m_HaveRecord = false;
+};
+
+}  // namespace vm
