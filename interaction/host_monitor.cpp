@@ -1,0 +1,120 @@
+#include "interaction/host_monitor.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/runtime/automation.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::uint32_t kFrameMessages[] = {msg::WM_ACTIVATEAPP, msg::WM_ACTIVATE,     msg::WM_GETMINMAXINFO,
+                                            msg::WM_MOUSEACTIVATE, msg::WM_LBUTTONDOWN, msg::WM_RBUTTONDOWN,
+                                            msg::WM_MBUTTONDOWN, msg::WM_CAPTURECHANGED};
+constexpr std::uint32_t kHostMessages[] = {msg::WM_MOUSEACTIVATE, msg::WM_GETMINMAXINFO, msg::WM_ACTIVATE,
+                                           msg::WM_ACTIVATEAPP,   msg::WM_LBUTTONDOWN,   msg::WM_RBUTTONDOWN,
+                                           msg::WM_MBUTTONDOWN,   msg::WM_CAPTURECHANGED};
+
+}  // namespace
+
+HostMonitor::~HostMonitor() { subclassServer().DetachAll(this); }
+
+bool HostMonitor::IsHostActive() const {
+    try {
+        return static_cast<std::int32_t>(platform().GetActiveWindow()) == m_hWndParent;
+    } catch (...) {
+        return false;
+    }
+}
+
+void HostMonitor::AttachHostMessages() {
+    try {
+        SubclassServer& s = subclassServer();
+        if (m_MDIhWndParent != 0)
+            for (std::uint32_t m : kFrameMessages) s.AttachMessage(this, m_MDIhWndParent, static_cast<std::int32_t>(m));
+        if (m_hWndParent != 0)
+            for (std::uint32_t m : kHostMessages) s.AttachMessage(this, m_hWndParent, static_cast<std::int32_t>(m));
+    } catch (...) {
+    }
+}
+
+void HostMonitor::DetachHostMessages() {
+    try {
+        SubclassServer& s = subclassServer();
+        if (m_MDIhWndParent != 0)
+            for (std::uint32_t m : kFrameMessages) s.DetachMessage(this, m_MDIhWndParent, static_cast<std::int32_t>(m));
+        if (m_hWndParent != 0)
+            for (std::uint32_t m : kHostMessages) s.DetachMessage(this, m_hWndParent, static_cast<std::int32_t>(m));
+    } catch (...) {
+    }
+}
+
+HostMonitor::Outcome HostMonitor::Decide(std::int32_t hwnd, std::int32_t m, std::int32_t lParam) const {
+    const auto message = static_cast<std::uint32_t>(m);
+    const std::vector<Handle>& open = owner_.OpenMenus();
+    const bool empty = open.empty();
+    const bool inList = std::find(open.begin(), open.end(), static_cast<Handle>(lParam)) != open.end();
+    const Outcome otherwise = owner_.LastMenu() != 0 ? Outcome::Close : Outcome::ClearTip;
+
+    if (m_MDIhWndParent != 0 && hwnd == m_MDIhWndParent) {
+        switch (message) {
+            case msg::WM_ACTIVATE:
+            case msg::WM_ACTIVATEAPP:
+            case msg::WM_CAPTURECHANGED:
+                if (empty) return Outcome::ClearTip;
+                if (inList) return Outcome::Ignore;
+                return otherwise;  // lParam 0 decides as any other value
+            case msg::WM_MOUSEACTIVATE:
+            case msg::WM_LBUTTONDOWN:
+            case msg::WM_RBUTTONDOWN:
+            case msg::WM_MBUTTONDOWN:
+                if (empty) return Outcome::ClearTip;
+                if (inList || lParam == 0) return Outcome::Ignore;
+                return otherwise;
+            default:
+                return Outcome::Ignore;  // WM_GETMINMAXINFO and anything else
+        }
+    }
+    if (m_hWndParent != 0 && hwnd == m_hWndParent) {
+        switch (message) {
+            case msg::WM_ACTIVATE:
+            case msg::WM_ACTIVATEAPP:
+                if (empty) return Outcome::ClearTip;
+                if (inList) return Outcome::Ignore;
+                if (lParam == 0) return owner_.LastMenu() != 0 ? Outcome::Ignore : Outcome::ClearTip;
+                return otherwise;
+            case msg::WM_MOUSEACTIVATE:
+            case msg::WM_GETMINMAXINFO:
+            case msg::WM_LBUTTONDOWN:
+            case msg::WM_RBUTTONDOWN:
+            case msg::WM_MBUTTONDOWN:
+            case msg::WM_CAPTURECHANGED:
+                if (empty) return Outcome::ClearTip;
+                if (inList || lParam == 0) return Outcome::Ignore;
+                return otherwise;
+            default:
+                return Outcome::Ignore;
+        }
+    }
+    return Outcome::Ignore;
+}
+
+std::int32_t HostMonitor::WindowProc(std::int32_t hwnd, std::int32_t m, std::int32_t, std::int32_t lParam) {
+    try {
+        switch (Decide(hwnd, m, lParam)) {
+            case Outcome::Close:
+                owner_.CloseMenus();
+                break;
+            case Outcome::ClearTip:
+                owner_.ClearToolTip();
+                break;
+            case Outcome::Ignore:
+                break;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+}  // namespace vm
