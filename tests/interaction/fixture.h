@@ -1,0 +1,272 @@
+// A fresh offscreen desktop per test with a host window and a small control standing in for the
+// real one: its menu store, open-menu list, menu lifetime routines, tooltip and host monitor, and
+// a log of the events it raises. Rows with the default font and spacing: item n (all captions
+// visible) owns y 2 + 22 (n - 1) .. 25 + 22 (n - 1); its middle is 13 + 22 (n - 1).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interaction/host_monitor.h"
+#include "interaction/hooks.h"
+#include "interaction/menu_level.h"
+#include "interaction/menu_owner.h"
+#include "interaction/tooltip.h"
+#include "keyboard/hot_keys.h"
+#include "model/menu_store.h"
+#include "platform/offscreen/offscreen_driver.h"
+#include "platform/offscreen/offscreen_platform.h"
+#include "platform/runtime/form.h"
+#include "platform/runtime/subclass_server.h"
+#include "platform/runtime/tokens.h"
+#include "presentation/level.h"
+#include "presentation/mem_dc.h"
+#include "presentation/show_level.h"
+
+namespace vm::test {
+
+inline int rowMid(int n) { return 13 + 22 * (n - 1); }
+
+struct Event {
+    std::string name;  // Click, Down, Up, Move
+    int menu = 0, item = 0;
+    std::u16string menuKey, itemKey;
+    int button = 0, shift = 0;
+    float x = 0, y = 0;
+    std::size_t levelsOpen = 0;  // menu windows still loaded when it was raised
+};
+
+class TestControl : public MenuOwner {
+public:
+    explicit TestControl(Handle host) : monitor(*this) {
+        Platform& p = platform();
+        WindowDesc d;
+        d.kind = WindowDesc::Kind::Child;
+        d.parent = host;
+        d.visible = true;
+        d.rect = Rect{0, 0, 34, 33};
+        hwnd = p.CreateWindowV(d);
+        token = tokenTable<MenuOwner>().add(this);
+        subclassServer().SetWindowProperty(static_cast<std::int32_t>(hwnd), kControlTokenProperty, token);
+        HookAddControl(token, static_cast<std::int32_t>(hwnd));
+        monitor.m_hWndParent = static_cast<std::int32_t>(host);
+        tip.m_TwipsPerPixelX = tip.m_TwipsPerPixelY = 15;
+        LoadMenuBitmaps(arrows, margins);
+    }
+    ~TestControl() override {
+        monitor.DetachHostMessages();
+        HookRemoveControl(token);
+        tokenTable<MenuOwner>().remove(token);
+        if (hasPlatform() && platform().IsWindow(hwnd)) platform().DestroyWindow(hwnd);
+    }
+
+    // ---- building menus ----
+    std::int16_t menu(const std::u16string& key) { ++revision; return store.AddMenu(0, key, VFalse); }
+    std::int16_t item(std::int16_t m, const std::u16string& key, const std::u16string& caption,
+                      std::int16_t style = tsMenuCaption, const std::u16string& sub = u"",
+                      const std::u16string& hotKey = u"", const std::u16string& tipText = u"", bool enabled = true) {
+        ++revision;
+        return store.AddMenuItem(m, key, caption, VFalse, toVBool(enabled), -1, -1, -1, 0, Variant(), style, sub, u"",
+                                 tipText, hotKey, VFalse, 0);
+    }
+    tMenuItemInfo& rec(std::int16_t m, std::int16_t i) { ++revision; return store.ItemRecord(m, i); }
+
+    std::shared_ptr<MenuLevel> PopUpMenu(const std::u16string& key, float xTw, float yTw) {
+        const std::int16_t m = store.FindMenuIndex(key);
+        if (!m) return nullptr;
+        return show(m, xTw, yTw, 0);
+    }
+    std::shared_ptr<MenuLevel> level(Handle h) { return std::dynamic_pointer_cast<MenuLevel>(findLoadedForm(h)); }
+
+    // ---- MenuOwner ----
+    void KillAllMenus() {
+        lastMenu = 0;
+        for (Form* f : loadedForms())
+            if (f->isLoaded() && f->Tag == u"qorVelmora")
+                if (auto* l = dynamic_cast<MenuLevel*>(f)) l->CloseLevel(false);
+    }
+    void CloseMenus() override {
+        ++closeMenusCalls;
+        KillAllMenus();
+        ClearToolTip();
+    }
+    Handle ShowSubMenuByKey(const std::u16string& key, Handle parent, float x, float y) override {
+        Rect rc;
+        platform().GetWindowRect(parent, rc);
+        const float sx = (x + rc.left) * 15.0f, sy = (y + rc.top) * 15.0f;
+        const std::int16_t m = store.FindMenuIndex(key);
+        if (!m) return 0;
+        auto l = show(m, sx, sy, parent);
+        return l ? l->hWnd() : 0;
+    }
+    void UnloadMenuWindow(Handle h) override {
+        unloadLog.push_back(h);
+        if (auto l = level(h)) l->CloseLevel(false);
+    }
+    void CloseChildOf(Handle h) override {
+        for (Form* f : loadedForms())
+            if (auto* l = dynamic_cast<MenuLevel*>(f); l && l->isLoaded() && l->m_hWndChild == h) {
+                l->CloseChild();
+                return;
+            }
+    }
+    void AddOpenMenu(Handle h) override {
+        lastMenu = h;
+        open.push_back(h);
+    }
+    void RemoveOpenMenu(Handle h) override {
+        removeLog.push_back(h);
+        open.erase(std::remove(open.begin(), open.end(), h), open.end());
+    }
+    void RaiseMenuItemEvent(std::int16_t m, std::int16_t i, const std::u16string& name, std::int16_t button,
+                            std::int16_t shift, float x, float y, bool closeFirst) override {
+        if (closeFirst) {
+            CloseMenus();
+            DoEvents();
+        }
+        Event e;
+        e.name = name == u"MenuItemClick" ? "Click" : name == u"MenuItemMouseDown" ? "Down"
+               : name == u"MenuItemMouseUp" ? "Up" : name == u"MenuItemMouseMove" ? "Move" : "?";
+        e.menu = m;
+        e.item = i;
+        e.menuKey = store.MenuRecord(m).cMKey;
+        e.itemKey = store.ItemRecord(m, i).cMIKey;
+        e.button = button;
+        e.shift = shift;
+        e.x = x;
+        e.y = y;
+        for (Form* f : loadedForms())
+            if (f->Tag == u"qorVelmora") ++e.levelsOpen;
+        events.push_back(e);
+        if (onEvent) onEvent(e);
+    }
+    const std::vector<Handle>& OpenMenus() const override { return open; }
+    Handle LastMenu() const override { return lastMenu; }
+    bool ShowToolTipAtCursor(const std::u16string& text) override { return tip.ShowToolTipAtCursor(text); }
+    void ClearToolTip() override { tip.ClearToolTip(); }
+    float TwipsPerPixelX() const override { return 15; }
+    float TwipsPerPixelY() const override { return 15; }
+    bool CopyMenuRecord(std::int16_t m, tMenuInfo& out) const override {
+        if (m < 1 || m > store.MenuCount()) return false;
+        out = store.MenuRecord(m);
+        return true;
+    }
+    bool ProcessHotKey(std::int32_t vk, bool keyUp, bool alt, bool shift) override {
+        HotKeyContext ctx;
+        ctx.store = &store;
+        ctx.hostActive = monitor.IsHostActive();
+        ctx.enabled = enabled;
+        ctx.index = &index;
+        ctx.revision = revision;
+        ctx.raiseClick = [this](std::int16_t m, std::int16_t i) { RaiseMenuItemEvent(m, i, u"MenuItemClick", 0, 0, 0, 0, false); };
+        return vm::ProcessHotKey(ctx, vk, keyUp, alt, shift);
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> v;
+        for (const Event& e : events) v.push_back(e.name + std::to_string(e.item));
+        return v;
+    }
+
+    Handle hwnd = 0;
+    std::int32_t token = 0;
+    MenuStore store;
+    std::uint64_t revision = 1;
+    HotKeyIndex index;
+    bool enabled = true;
+    std::vector<Handle> open;
+    Handle lastMenu = 0;
+    std::vector<Handle> unloadLog, removeLog;
+    int closeMenusCalls = 0;
+    std::vector<Event> events;
+    std::function<void(const Event&)> onEvent;
+    ToolTipHost tip;
+    HostMonitor monitor;
+    std::int32_t preTime = 1000, postTime = 3000;
+    cMemDC arrows, margins;
+
+private:
+    std::shared_ptr<MenuLevel> show(std::int16_t m, float x, float y, Handle parent) {
+        ShowLevelState st;
+        st.defaultFont = std::make_shared<Font>();
+        st.hWndControl = hwnd;
+        st.margins = &margins;
+        st.toolTipPreTime = preTime;
+        st.toolTipPostTime = postTime;
+        st.clearToolTip = [this] { ClearToolTip(); };
+        ShowLevelMenu sm;
+        sm.menuIndex = m;
+        sm.menuKey = store.MenuRecord(m).cMKey;
+        sm.items = paintItemsOf(store.MenuRecord(m));
+        ShowLevelResult r = fShowSubMenu(st, sm, x, y, 0, 0, parent, u"");
+        DoEvents();  // first paint: the level enters the open-menu list
+        return std::dynamic_pointer_cast<MenuLevel>(r.window);
+    }
+};
+
+class Interaction : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setPlatform(&desk);
+        input = std::make_unique<OffscreenDriver>(desk);
+        MenuLevel::install();
+        resetKeyboardLayoutCache();
+        WindowDesc d;
+        d.captioned = true;
+        d.visible = true;
+        d.rect = Rect{600, 400, 900, 700};
+        host = desk.CreateWindowV(d);
+        desk.SetForegroundWindow(host);
+        desk.SetFocus(host);
+        DoEvents();
+        c = std::make_unique<TestControl>(host);
+        c->monitor.AttachHostMessages();
+    }
+    void TearDown() override {
+        c.reset();
+        c2.reset();
+        for (Form* f : loadedForms()) f->Unload();
+        subclassServer().reset();
+        resetHookRegistry();
+        input.reset();
+        setPlatform(nullptr);
+    }
+
+    // A menu "M" at screen pixel (100, 100): captions A (mnemonic A), B, separator, C, submenu S -> "Sub".
+    std::shared_ptr<MenuLevel> basic() {
+        auto m = c->menu(u"M");
+        c->item(m, u"a", u"&Apple", tsMenuCaption, u"", u"", u"tip A");
+        c->item(m, u"b", u"&Banana", tsMenuCaption, u"", u"", u"tip B");
+        c->item(m, u"sep", u"", tsMenuSeperator);
+        c->item(m, u"c", u"&Cherry");
+        c->item(m, u"s", u"&Sub", tsSubMenu, u"Sub");
+        auto s = c->menu(u"Sub");
+        c->item(s, u"x", u"&Xylo");
+        c->item(s, u"y", u"&Yam");
+        auto t = c->menu(u"Sub2");
+        c->item(t, u"z", u"&Zed");
+        return c->PopUpMenu(u"M", 1500, 1500);
+    }
+    // Screen point over row y of a level.
+    void moveTo(const MenuLevel& l, int x, int y) {
+        Rect rc;
+        desk.GetWindowRect(const_cast<MenuLevel&>(l).hWnd(), rc);
+        input->MoveMouse(rc.left + x, rc.top + y);
+    }
+    std::size_t levelCount() {
+        std::size_t n = 0;
+        for (Form* f : loadedForms())
+            if (f->Tag == u"qorVelmora") ++n;
+        return n;
+    }
+
+    OffscreenPlatform desk;
+    std::unique_ptr<OffscreenDriver> input;
+    Handle host = 0;
+    std::unique_ptr<TestControl> c, c2;
+};
+
+}  // namespace vm::test

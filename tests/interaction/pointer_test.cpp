@@ -1,0 +1,238 @@
+// The menu level under the pointer: hover and press walks, events with screen-twip positions,
+// leave tracking, separator rows, cascading with the pending child, and the closing order.
+#include "tests/interaction/fixture.h"
+
+namespace vm::test {
+namespace {
+
+using Pointer = Interaction;
+
+TEST_F(Pointer, HoverRaisesMoveOnceOnEntryWithScreenTwips) {
+    auto l = basic();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(c->open, std::vector<Handle>{l->hWnd()});
+    Rect rc;
+    desk.GetWindowRect(l->hWnd(), rc);
+    moveTo(*l, 30, rowMid(1));
+    moveTo(*l, 31, rowMid(1) + 3);
+    moveTo(*l, 30, rowMid(2));
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"Move1", "Move2"}));
+    EXPECT_EQ(l->m_CurItem, 2);
+    EXPECT_FLOAT_EQ(c->events[0].x, (30 + rc.left) * 15.0f);
+    EXPECT_FLOAT_EQ(c->events[0].y, (rowMid(1) + rc.top) * 15.0f);
+    EXPECT_EQ(c->events[0].menuKey, u"M");
+    EXPECT_EQ(c->events[0].itemKey, u"a");
+}
+
+TEST_F(Pointer, BandsOverlapAndTheUpperItemWins) {
+    auto l = basic();
+    struct Case { int y; int press; } cases[] = {{1, 0}, {2, 1}, {24, 1}, {25, 1}, {26, 2}, {47, 2}};
+    for (const Case& k : cases) EXPECT_EQ(l->ItemFromY(static_cast<float>(k.y)), k.press) << k.y;
+    // Separator after item 2 adds D - 2 = 3: item 4 (Cherry) starts at 7 + 44 + 3 - 5 = 49.
+    EXPECT_EQ(l->ItemBandTop(4), 49);
+    EXPECT_EQ(l->ItemFromY(49), 4);
+    EXPECT_EQ(l->ItemFromY(48), 0);  // the separator's row
+    EXPECT_EQ(l->ItemFromY(80), 0);  // a submenu item is never pressed
+    EXPECT_EQ(l->ItemBandTop(9), 0);
+}
+
+TEST_F(Pointer, DisabledItemHighlightsRaisesNothingAndKeepsTheChild) {
+    auto l = basic();
+    c->rec(1, 2).cMIEnabled = VFalse;
+    l->CloseLevel(false);
+    l = c->PopUpMenu(u"M", 1500, 1500);
+    moveTo(*l, 30, l->ItemBandTop(5) + 8);  // the submenu item opens its child
+    ASSERT_GT(l->m_hWndChild, 0);
+    moveTo(*l, 30, rowMid(2));
+    EXPECT_EQ(l->m_CurItem, 2);
+    EXPECT_GT(l->m_hWndChild, 0);
+    EXPECT_EQ(c->names(), std::vector<std::string>{"Move5"});
+}
+
+TEST_F(Pointer, LeavingForMoreThanTenMsAndComingBackRaisesAgain) {
+    auto l = basic();
+    moveTo(*l, 30, rowMid(1));
+    input->MoveMouse(10, 10);
+    input->Advance(5);
+    EXPECT_EQ(l->m_CurItem, 1);  // the leave test runs every 10 ms
+    input->Advance(10);
+    EXPECT_EQ(l->m_CurItem, -1);
+    EXPECT_FALSE(l->m_TrackTimerOn);
+    EXPECT_EQ(levelCount(), 1u);  // leaving closes nothing
+    moveTo(*l, 32, rowMid(1));  // (the very same position would be dropped as a duplicate move)
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"Move1", "Move1"}));
+}
+
+TEST_F(Pointer, SeparatorRowClosesTheChildButKeepsTheCurrentItem) {
+    auto l = basic();
+    moveTo(*l, 30, l->ItemBandTop(5) + 8);
+    ASSERT_GT(l->m_hWndChild, 0);
+    moveTo(*l, 30, 48);  // the one row between Banana's band and Cherry's
+    EXPECT_EQ(l->m_hWndChild, 0);
+    EXPECT_EQ(l->m_CurItem, 5);
+    EXPECT_EQ(levelCount(), 1u);
+}
+
+TEST_F(Pointer, EmptyRowBelowTheItemsClosesTheChild) {
+    auto l = basic();
+    moveTo(*l, 30, l->ItemBandTop(5) + 8);
+    ASSERT_GT(l->m_hWndChild, 0);
+    moveTo(*l, 30, l->ScaleHeight() - 2);
+    EXPECT_EQ(l->m_hWndChild, 0);
+    EXPECT_EQ(levelCount(), 1u);
+}
+
+TEST_F(Pointer, ClickRaisesDownUpThenClickAfterEveryLevelIsGone) {
+    auto l = basic();
+    moveTo(*l, 30, rowMid(2));
+    input->PressButton(vk::VK_LBUTTON);
+    input->MoveMouse(5, 5);  // released outside: the pressed item still fires
+    input->ReleaseButton(vk::VK_LBUTTON);
+    DoEvents();
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"Move2", "Down2", "Up2", "Click2"}));
+    EXPECT_EQ(c->events[1].button, 1);
+    EXPECT_EQ(c->events[2].levelsOpen, 1u);
+    EXPECT_EQ(c->events[3].levelsOpen, 0u);
+    EXPECT_TRUE(c->open.empty());
+}
+
+TEST_F(Pointer, RightButtonActivatesLikeTheLeft) {
+    auto l = basic();
+    moveTo(*l, 30, rowMid(1));
+    input->PressButton(vk::VK_RBUTTON);
+    input->ReleaseButton(vk::VK_RBUTTON);
+    DoEvents();
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"Move1", "Down1", "Up1", "Click1"}));
+    EXPECT_EQ(c->events[1].button, 2);
+}
+
+TEST_F(Pointer, ClickThatSelectedNothingClosesEverythingAndReportsItemZero) {
+    auto l = basic();
+    moveTo(*l, 30, l->ItemBandTop(5) + 8);  // the submenu item: never pressed
+    ASSERT_EQ(levelCount(), 2u);
+    input->PressButton(vk::VK_LBUTTON);
+    input->ReleaseButton(vk::VK_LBUTTON);
+    DoEvents();
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"Move5", "Click0"}));
+    EXPECT_EQ(c->events.back().itemKey, u"");
+    EXPECT_EQ(levelCount(), 0u);
+}
+
+TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
+    auto m = c->menu(u"P");
+    c->item(m, u"s1", u"One", tsSubMenu, u"Sub");
+    c->item(m, u"s2", u"Two", tsSubMenu, u"Sub2");
+    c->item(m, u"cap", u"Cap");
+    c->item(m, u"s3", u"Three", tsSubMenu, u"Nowhere");
+    auto s = c->menu(u"Sub");
+    c->item(s, u"x", u"X");
+    auto t = c->menu(u"Sub2");
+    c->item(t, u"z", u"Z");
+    auto l = c->PopUpMenu(u"P", 1500, 1500);
+
+    moveTo(*l, 30, rowMid(1));
+    const Handle first = l->m_hWndChild;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(l->m_ChildKey, u"s1");
+    moveTo(*l, 30, rowMid(1) + 2);  // the same item: nothing changes
+    EXPECT_EQ(l->m_hWndChild, first);
+
+    moveTo(*l, 30, rowMid(2));  // pending: the old child goes at once, the new one 25 ms later
+    EXPECT_FALSE(desk.IsWindow(first));
+    EXPECT_EQ(l->m_hWndChild, first);
+    EXPECT_EQ(l->m_PendingSubMenu, u"Sub2");
+    input->Advance(20);
+    EXPECT_EQ(levelCount(), 1u);
+    input->Advance(10);
+    ASSERT_EQ(levelCount(), 2u);
+    EXPECT_EQ(c->level(l->m_hWndChild)->m_MenuIndex, t);
+    EXPECT_EQ(l->m_ChildKey, u"s2");
+
+    moveTo(*l, 30, rowMid(1));   // pending again ...
+    moveTo(*l, 30, rowMid(3));   // ... and a caption within the 25 ms drops it
+    input->Advance(50);
+    EXPECT_EQ(levelCount(), 1u);
+    EXPECT_EQ(l->m_hWndChild, 0);
+
+    moveTo(*l, 30, rowMid(4));  // a submenu naming no menu opens nothing and stays highlighted
+    EXPECT_EQ(l->m_hWndChild, 0);
+    EXPECT_EQ(l->m_CurItem, 4);
+}
+
+TEST_F(Pointer, PendingChildStillOpensAfterAMoveToAnEmptyRow) {
+    auto m = c->menu(u"P");
+    c->item(m, u"s1", u"One", tsSubMenu, u"Sub");
+    c->item(m, u"s2", u"Two", tsSubMenu, u"Sub");
+    c->item(c->menu(u"Sub"), u"x", u"X");
+    auto l = c->PopUpMenu(u"P", 1500, 1500);
+    moveTo(*l, 30, rowMid(1));
+    moveTo(*l, 30, rowMid(2));
+    moveTo(*l, 30, l->ScaleHeight() - 2);
+    input->Advance(30);
+    EXPECT_EQ(levelCount(), 2u);
+    EXPECT_EQ(l->m_ChildKey, u"s2");
+}
+
+TEST_F(Pointer, ClosingAChainLeavesTheListParentFirstAndDestroysChildFirst) {
+    auto m = c->menu(u"A");
+    c->item(m, u"s", u"S", tsSubMenu, u"B");
+    auto b = c->menu(u"B");
+    c->item(b, u"s", u"S", tsSubMenu, u"C");
+    c->item(c->menu(u"C"), u"x", u"X");
+    auto l1 = c->PopUpMenu(u"A", 1500, 1500);
+    moveTo(*l1, 30, rowMid(1));
+    auto l2 = c->level(l1->m_hWndChild);
+    ASSERT_TRUE(l2);
+    moveTo(*l2, 30, rowMid(1));
+    auto l3 = c->level(l2->m_hWndChild);
+    ASSERT_TRUE(l3);
+    const std::vector<Handle> chain{l1->hWnd(), l2->hWnd(), l3->hWnd()};
+    EXPECT_EQ(c->open, chain);
+
+    std::vector<Handle> destroyed;
+    for (Handle h : chain)
+        desk.AddMessageObserver(h, 77, [&destroyed](Handle w, std::uint32_t m, std::uintptr_t, std::intptr_t) {
+            if (m == msg::WM_DESTROY) destroyed.push_back(w);
+        });
+    c->UnloadMenuWindow(l1->hWnd());
+    EXPECT_EQ(c->removeLog, chain);
+    EXPECT_EQ(destroyed, (std::vector<Handle>{chain[2], chain[1], chain[0]}));
+    EXPECT_TRUE(c->open.empty());
+}
+
+TEST_F(Pointer, UnloadMessageLeavesTheListAndTheChildAlone) {
+    auto l = basic();
+    moveTo(*l, 30, l->ItemBandTop(5) + 8);
+    const Handle child = l->m_hWndChild, self = l->hWnd();
+    ASSERT_GT(child, 0);
+    desk.SendMessage(self, msg::WM_CUST_UNLOAD_MESSAGE, 0, 0);
+    EXPECT_FALSE(desk.IsWindow(self));
+    EXPECT_TRUE(desk.IsWindow(child));
+    EXPECT_EQ(c->open, (std::vector<Handle>{self, child}));
+}
+
+TEST_F(Pointer, DragFromTheControlWindowHighlightsAndReleaseActivates) {
+    // The left button goes down on the control's window, which keeps the capture (as the
+    // user-control runtime does), and the host pops the menu up from that press.
+    Rect ctl;
+    desk.GetWindowRect(c->hwnd, ctl);
+    input->MoveMouse(ctl.left + 2, ctl.top + 2);
+    input->PressButton(vk::VK_LBUTTON);
+    desk.SetCapture(c->hwnd);
+    auto l = basic();
+    moveTo(*l, 30, rowMid(2));
+    EXPECT_EQ(l->m_CurItem, 2);
+    desk.injectKey(vk::VK_RBUTTON, true);  // the right button's state without a click: Button 3
+    DoEvents();
+    moveTo(*l, 30, rowMid(1));
+    EXPECT_EQ(l->m_CurItem, 2);
+    desk.injectKey(vk::VK_RBUTTON, false);
+    DoEvents();
+    moveTo(*l, 30, rowMid(1));
+    input->ReleaseButton(vk::VK_LBUTTON);
+    DoEvents();
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"Move2", "Move1", "Up1", "Click1"}));
+}
+
+}  // namespace
+}  // namespace vm::test
