@@ -12,8 +12,9 @@ constexpr std::int16_t kMaxCount = 32767;
 template <class Range, class KeyOf>
 std::int16_t findKey(const Range& records, std::size_t first, std::int16_t count, const std::u16string& key,
                      KeyOf keyOf) {
-    for (std::int16_t pos = 1; pos <= count; ++pos)
-        if (keyOf(records[first + pos - 1]) == key) return pos;
+    // A 32-bit counter: a 16-bit one would wrap after position 32767.
+    for (std::int32_t pos = 1; pos <= count; ++pos)
+        if (keyOf(records[first + static_cast<std::size_t>(pos) - 1]) == key) return static_cast<std::int16_t>(pos);
     return 0;
 }
 

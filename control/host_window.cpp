@@ -1,0 +1,43 @@
+// Finding the host window through the container's parent object (the host form).
+#include "control/velmora30.h"
+
+namespace vm {
+
+namespace {
+
+Variant readMember(AutomationObject& o, const char16_t* name) {
+    std::vector<Variant> none;
+    return o.invoke(name, InvokeKind::PropertyGet, none);
+}
+
+}  // namespace
+
+bool Velmora30::IsMDIChildHost() {
+    try {
+        auto parent = host_->Parent();
+        if (!parent) return false;
+        Variant v = readMember(*parent, u"MDIChild");
+        if (v.isNull()) return false;
+        return v.toBoolean() != VFalse;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::int32_t Velmora30::GetHostWindow() {
+    try {
+        auto parent = host_->Parent();
+        if (!parent) return 0;  // no parent object: no host window to watch
+        std::int32_t h = readMember(*parent, u"hWnd").toLong();
+        if (IsMDIChildHost()) {
+            Platform& p = platform();
+            m_MDIhWndParent = static_cast<std::int32_t>(p.GetParent(p.GetParent(static_cast<Handle>(h))));
+            return m_MDIhWndParent;
+        }
+        return h;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace vm

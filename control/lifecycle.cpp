@@ -1,0 +1,144 @@
+// Creation, start-up and tear-down of the control.
+#include "control/velmora30.h"
+
+#include "interaction/hook_registry.h"
+#include "keyboard/key_names.h"
+#include "platform/runtime/subclass_server.h"
+#include "platform/runtime/tokens.h"
+#include "presentation/text.h"
+#include "presentation/theme_detect.h"
+
+namespace vm {
+
+namespace {
+
+constexpr OleColor kGrayText = 0x80000011u;
+constexpr OleColor kInfoBackground = 0x80000018u;
+
+}  // namespace
+
+Velmora30::Velmora30(std::shared_ptr<ContainerSite> site) : host_(std::make_unique<UserControlHost>(std::move(site))) {
+    Initialize();
+}
+
+Velmora30::~Velmora30() {
+    if (!terminated_) {
+        try {
+            Terminate();
+        } catch (...) {
+            // A destructor has nobody to report to; the window and the token go below anyway.
+        }
+    }
+    if (token_) {
+        tokenTable<Velmora30>().remove(token_);
+        token_ = 0;
+    }
+}
+
+void Velmora30::Initialize() {
+    Platform& p = platform();
+    m_TwipsPerPixelX = roundToInt16(p.TwipsPerPixelX());
+    m_TwipsPerPixelY = roundToInt16(p.TwipsPerPixelY());
+    UseWideText() = p.GetVersionEx().platformId > 1;
+}
+
+bool Velmora30::InitRuntime() {
+    Platform& p = platform();
+    VersionInfo v = p.GetVersionEx();
+    if (v.major > 5 || (v.major == 5 && v.minor > 0)) IsXPOrLater() = true;
+
+    EnsureKeyNames();
+
+    if (!host_->UserMode()) return false;
+
+    if (!token_) token_ = tokenTable<Velmora30>().add(this);
+    subclassServer().SetWindowProperty(m_hWnd, kObjectPtrProperty, token_);
+    HookAddControl(token_, m_hWnd);
+    userMode_ = true;
+    return true;
+}
+
+void Velmora30::CreateMemDCs() {
+    m_MemDCMargins = std::make_unique<cMemDC>();
+    m_MemDCArrows = std::make_unique<cMemDC>();
+}
+
+void Velmora30::InitProperties() {
+    m_hWnd = static_cast<std::int32_t>(host_->hWnd());
+    m_hWndParent = GetHostWindow();
+    m_AutoSelectTheme = VTrue;
+    m_VisualStyle = 2;
+    InitRuntime();
+
+    m_MenuItemSpacing = 9;
+    m_ToolTipPreTime = 1000;
+    m_ToolTipPostTime = 3000;
+    m_ToolTipBackColor = kInfoBackground;
+    m_ToolTipForeColor = 0;
+    m_ToolTipBorderColor = 0;
+    m_ToolTipFont = host_->AmbientFont();
+    m_HighlightInfrequents = VTrue;
+    m_AutoSelectTheme = VTrue;
+    m_MenuShadows = VTrue;
+    m_VisualStyle = 2;
+    m_IconColumnWidth = 32;
+    m_DefaultMenuItemFont = host_->AmbientFont();
+    m_DefaultMenuItemForeColor = 0;
+    m_Enabled = VTrue;
+    host_->SetEnabled(true);
+    m_DisabledMenuItemForeColor = kGrayText;
+    // A new instance keeps XPBlue: the detected theme comes with the next read or AutoSelectTheme let.
+
+    if (userMode_) {
+        // The palette is constant data, so there are no colour tables to build.
+        CreateMemDCs();
+        LoadMenuBitmaps(*m_MemDCArrows, *m_MemDCMargins);
+        // AttachHostMessages belongs here, once the host window is watched.
+    }
+}
+
+void Velmora30::Resize() { host_->SetSize(kWidthTwips, kHeightTwips); }
+
+void Velmora30::ClearToolTip() {
+    if (m_ToolTipForm) {
+        std::shared_ptr<Form> tip = std::move(m_ToolTipForm);
+        tip->Unload();
+    }
+}
+
+void Velmora30::Terminate() {
+    terminated_ = true;
+    // KillAllMenus belongs first, once the control shows menus: every menu window goes before
+    // any resource it uses.
+
+    m_DefaultMenuItemFont.reset();
+
+    if (token_) HookRemoveControl(token_);
+
+    if (m_hWnd != 0) subclassServer().RemoveWindowProperty(m_hWnd, kObjectPtrProperty);
+    if (token_) {
+        tokenTable<Velmora30>().remove(token_);
+        token_ = 0;
+    }
+    userMode_ = false;
+
+    ClearMenus();
+    m_OpenMenus.clear();
+    m_OpenMenuCount = 0;
+
+    ClearToolTip();
+
+    // DetachHostMessages belongs here, once the host window is watched.
+
+    m_MemDCMargins.reset();
+    m_MemDCArrows.reset();
+}
+
+Velmora30* Velmora30::FromWindow(std::int32_t hWnd) {
+    if (!hWnd || !platform().IsWindow(static_cast<Handle>(hWnd))) return nullptr;
+    std::int32_t token = subclassServer().GetWindowProperty(hWnd, kObjectPtrProperty);
+    if (token == 0) return nullptr;
+    return tokenTable<Velmora30>().resolve(token);
+}
+
+}  // namespace vm

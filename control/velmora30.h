@@ -1,0 +1,132 @@
+// The popup-menu control. A container (the COM layer, or a C++ host directly) creates it with
+// its site, then calls InitProperties for a new instance or ReadProperties for a saved one,
+// WriteProperties to save it, Resize when it asks for another size, and Terminate at the end.
+//
+// Design mode (the site answers UserMode False) gives a control without its window property,
+// keyboard-hook entry or host attachments: every collection object then fails with error 1.
+//
+// Errors reach the caller as vm::AutomationError (number, source, description).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "control/velmora30_state.h"
+#include "model/collections.h"
+#include "model/menu_store.h"
+#include "platform/runtime/ambient.h"
+#include "platform/runtime/property_bag.h"
+#include "platform/runtime/user_control.h"
+
+namespace vm {
+
+class Velmora30 : public Velmora30State, public MenuStore {
+public:
+    // The window property that carries the control's token on its own window.
+    static constexpr const char16_t* kObjectPtrProperty = u"Velmora30:ObjectPtr";
+    static constexpr double kWidthTwips = 510, kHeightTwips = 495;
+
+    // Creates the control's own window on the site and runs Initialize. A null site answers like
+    // a container without opinions (user mode, default ambient font).
+    explicit Velmora30(std::shared_ptr<ContainerSite> site = nullptr);
+    // Terminates first when the container did not; errors are dropped there.
+    ~Velmora30();
+    Velmora30(const Velmora30&) = delete;
+    Velmora30& operator=(const Velmora30&) = delete;
+
+    // ---- container life-cycle calls ----
+    void Initialize();
+    void InitProperties();
+    void ReadProperties(PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag);
+    void Resize();
+    void Terminate();
+
+    // True when the user-mode steps ran (window property and hook entry).
+    bool InitRuntime();
+    void CreateMemDCs();
+
+    // The live control whose window carries a live token, or nullptr: a dead window, no property
+    // or a token whose control has gone.
+    static Velmora30* FromWindow(std::int32_t hWnd);
+    std::int32_t Token() const { return token_; }
+    bool Terminated() const { return terminated_; }
+    UserControlHost& Host() { return *host_; }
+
+    // Told the name of each property a let or set changed, after the container's own
+    // notification (the COM layer forwards it to its connection points).
+    std::function<void(const std::u16string&)> OnPropertyChanged;
+
+    // ---- properties ----
+    VBool AutoSelectTheme() const { return m_AutoSelectTheme; }
+    void SetAutoSelectTheme(VBool v);
+    FontRef DefaultMenuItemFont() const { return m_DefaultMenuItemFont; }
+    void SetDefaultMenuItemFont(FontRef f);  // by reference, no copy
+    OleColor DefaultMenuItemForeColor() const { return m_DefaultMenuItemForeColor; }
+    void SetDefaultMenuItemForeColor(OleColor c);
+    OleColor DisabledMenuItemForeColor() const { return m_DisabledMenuItemForeColor; }
+    void SetDisabledMenuItemForeColor(OleColor c);
+    VBool Enabled() const { return m_Enabled; }
+    void SetEnabled(VBool v);
+    std::int32_t hWnd() const;
+    std::u16string HotKeyConstant(std::int16_t iKey) const;
+    void SetHotKeyConstant(std::int16_t iKey, const std::u16string& name);
+    Variant HotKeyConstants() const;
+    void SetHotKeyConstants(const Variant& table);
+    VBool HighlightInfrequents() const { return m_HighlightInfrequents; }
+    void SetHighlightInfrequents(VBool v);
+    std::int16_t MenuItemSpacing() const;
+    void SetMenuItemSpacing(std::int16_t v);
+    VBool MenuShadows() const { return m_MenuShadows; }
+    void SetMenuShadows(VBool v);
+    VBool RightToLeft() const { return m_RightToLeft; }
+    void SetRightToLeft(VBool v);
+    std::int32_t Theme() const { return m_Theme; }
+    void SetTheme(std::int32_t v);
+    OleColor ToolTipBackColor() const { return m_ToolTipBackColor; }
+    void SetToolTipBackColor(OleColor c);
+    OleColor ToolTipForeColor() const { return m_ToolTipForeColor; }
+    void SetToolTipForeColor(OleColor c);
+    OleColor ToolTipBorderColor() const { return m_ToolTipBorderColor; }
+    void SetToolTipBorderColor(OleColor c);
+    std::int32_t ToolTipPreTime() const { return m_ToolTipPreTime; }
+    void SetToolTipPreTime(std::int32_t ms);
+    std::int32_t ToolTipPostTime() const { return m_ToolTipPostTime; }
+    void SetToolTipPostTime(std::int32_t ms);
+    FontRef ToolTipFont() const { return m_ToolTipFont; }
+    void SetToolTipFont(FontRef f);
+    std::int32_t VisualStyle() const { return m_VisualStyle; }
+    void SetVisualStyle(std::int32_t v);
+    // A new collection object on every call.
+    std::shared_ptr<cPopMenus> Menus();
+
+    // ---- store ----
+    // Adds an item that starts with the current DefaultMenuItemForeColor.
+    std::int16_t AddMenuItem(std::int16_t MenuIndex, const std::u16string& Key, const std::u16string& Caption,
+                             VBool Checked, VBool Enabled, std::int16_t Icon, std::int16_t IconDisabled,
+                             std::int16_t IconHover, std::int16_t Indent, const Variant& ItemData,
+                             std::int16_t Style, const std::u16string& SubMenuName, const std::u16string& Tag,
+                             const std::u16string& ToolTipText, const std::u16string& HotKey, VBool Infrequent);
+
+    // ---- host window ----
+    // The host form's window (the MDI frame for an MDI child form, also kept in m_MDIhWndParent);
+    // 0 when the container's parent object gives none. Never raises.
+    std::int32_t GetHostWindow();
+    bool IsMDIChildHost();
+
+    // Closes a tooltip window that is still up; m_ToolTipForm becomes none.
+    void ClearToolTip();
+
+private:
+    void PropertyChanged(const char16_t* name);
+    void ApplyDetectedTheme();
+
+    std::unique_ptr<UserControlHost> host_;
+    std::int32_t token_ = 0;     // 0 until published on the window
+    bool userMode_ = false;      // the user-mode start-up steps ran
+    bool terminated_ = false;
+};
+
+}  // namespace vm

@@ -1,0 +1,60 @@
+#include "control/velmora30.h"
+#include "model/collection_support.h"
+#include "model/collections.h"
+#include "model/control_error.h"
+
+namespace vm {
+
+Velmora30& cPopMenus::GetControl() { return GetControlOf(m_hWndControl, tag::cMenus); }
+
+std::shared_ptr<cPopMenu> cPopMenus::Add(const std::u16string& Key, std::int16_t Style, VBool DisplayInfrequents) {
+    Velmora30& ctl = GetControl();
+    std::u16string key;
+    if (Key.empty()) {
+        key = GeneratedKey(u"M", ctl.MenuCount());
+    } else {
+        // The duplicate test comes first: an existing numeric key reports 457, not 13.
+        if (ctl.MenuExists(Key)) RaiseControlError(code::DuplicateKey, tag::cMenus);
+        if (isNumericText(Key)) RaiseControlError(code::TypeMismatch, tag::cMenus);
+        key = Key;
+    }
+    std::int16_t pos = ctl.AddMenu(Style, key, DisplayInfrequents);
+    return std::make_shared<cPopMenu>(m_hWndControl, pos);
+}
+
+void cPopMenus::Clear() { GetControl().ClearMenus(); }
+
+std::int32_t cPopMenus::Count() { return GetControl().MenuCount(); }
+
+VBool cPopMenus::Exists(const Variant& Index) {
+    GetControl();
+    try {
+        return Item(Index) ? VTrue : VFalse;
+    } catch (...) {
+        return VFalse;
+    }
+}
+
+std::shared_ptr<cPopMenu> cPopMenus::Item(const Variant& Index) {
+    Velmora30& ctl = GetControl();
+    std::int16_t pos = ResolveIndex(
+        Index, [&] { return ctl.MenuCount(); }, [&](const std::u16string& k) { return ctl.FindMenuIndex(k); });
+    if (pos <= 0) return nullptr;
+    return std::make_shared<cPopMenu>(m_hWndControl, pos);
+}
+
+void cPopMenus::Remove(const Variant& Index) {
+    Velmora30& ctl = GetControl();
+    std::int16_t pos = ResolveIndex(
+        Index, [&] { return ctl.MenuCount(); }, [&](const std::u16string& k) { return ctl.FindMenuIndex(k); });
+    if (pos > 0) ctl.RemoveMenu(pos);
+}
+
+Velmora30& cPopMenu::GetControl() { return GetControlOf(m_hWndControl, tag::cPopMenu); }
+
+std::shared_ptr<cPopMenuItems> cPopMenu::MenuItems() {
+    GetControl();
+    return std::make_shared<cPopMenuItems>(m_hWndControl, m_MenuIndex);
+}
+
+}  // namespace vm
