@@ -186,6 +186,7 @@ public:
     ToolTipHost tip;
     HostMonitor monitor;
     std::int32_t preTime = 1000, postTime = 3000;
+    bool rightToLeft = false;
     cMemDC arrows, margins;
 
 private:
@@ -194,6 +195,7 @@ private:
         st.defaultFont = std::make_shared<Font>();
         st.hWndControl = hwnd;
         st.margins = &margins;
+        st.rightToLeft = rightToLeft;
         st.toolTipPreTime = preTime;
         st.toolTipPostTime = postTime;
         st.clearToolTip = [this] { ClearToolTip(); };
