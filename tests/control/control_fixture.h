@@ -72,6 +72,10 @@ protected:
             }
     }
 
+    // The source an error of the control carries: the component's file base name (the shipped
+    // library's, or the test program's under Windows) and the tag.
+    std::u16string src(const char16_t* tag) { return p().ModuleBaseName() + u"." + tag; }
+
     std::shared_ptr<SimpleContainerSite> site;
     std::vector<std::unique_ptr<Velmora30>> controls;
 };

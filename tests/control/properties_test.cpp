@@ -126,7 +126,7 @@ TEST_F(Properties, ToolTipTimesOutsideZeroTo30000RaiseError11) {
             Raised r = raisedBy([&] { (c.*set)(bad); });
             EXPECT_EQ(r.number, 11) << bad;
             EXPECT_EQ(r.description, u"") << bad;
-            EXPECT_EQ(r.source, u"qorVelmora30.Velmora30") << bad;
+            EXPECT_EQ(r.source, src(u"Velmora30")) << bad;
             EXPECT_EQ((c.*get)(), 1234);
             EXPECT_TRUE(site->changed.empty());
         }

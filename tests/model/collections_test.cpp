@@ -67,7 +67,7 @@ TEST_F(Collections, MenuKeysAreCheckedForDuplicatesFirstThenForNumbers) {
         EXPECT_EQ(r.number, c.number) << test::s8(c.key);
         EXPECT_EQ(menus->Count(), before + (c.number == 0 ? 1 : 0)) << test::s8(c.key);
         if (c.number != 0) {
-            EXPECT_EQ(r.source, u"qorVelmora30.cMenus");
+            EXPECT_EQ(r.source, src(u"cMenus"));
         }
     }
     EXPECT_EQ(raisedBy([&] { menus->Add(u"12"); }).description, u"Type Mismatch.");
@@ -117,7 +117,7 @@ TEST_F(Collections, IndexResolution) {
         Raised r = raisedBy([&] { got = menus->Item(c.index); });
         EXPECT_EQ(r.number, c.error) << c.what;
         if (c.error == kHeaderDoesNotExist) {
-            EXPECT_EQ(r.source, u"qorVelmora30.Velmora30") << c.what;
+            EXPECT_EQ(r.source, src(u"Velmora30")) << c.what;
             EXPECT_EQ(r.description, u"Header does not exist.") << c.what;
         }
         if (c.error == 0) {
@@ -176,7 +176,7 @@ TEST_F(Collections, ItemKeysAreCheckedLikeMenuKeysWithTheirOwnTag) {
     for (auto [key, number] : {std::pair<const char16_t*, std::int32_t>{u"Open", 457}, {u"3", 13}, {u"+4", 13}}) {
         Raised r = raisedBy([&] { items->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", key); });
         EXPECT_EQ(r.number, number) << test::s8(key);
-        EXPECT_EQ(r.source, u"qorVelmora30.cPopMenuItems");
+        EXPECT_EQ(r.source, src(u"cPopMenuItems"));
     }
     items->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"open");
     const std::u16string nulKey(u"x\0y", 3);
@@ -301,7 +301,7 @@ TEST_F(Collections, ItemIndexResolutionWithinOneMenu) {
     EXPECT_EQ(items->Item(Variant::string(u"elsewhere")), nullptr);
     Raised r = raisedBy([&] { items->Item(Variant::integer(4)); });
     EXPECT_EQ(r.number, kHeaderDoesNotExist);
-    EXPECT_EQ(r.source, u"qorVelmora30.Velmora30");
+    EXPECT_EQ(r.source, src(u"Velmora30"));
     EXPECT_EQ(raisedBy([&] { items->Remove(Variant::integer(0)); }).number, kHeaderDoesNotExist);
     items->Remove(Variant::string(u"MI1"));
     EXPECT_EQ(itemKeys(1), (std::vector<std::u16string>{u"MI2", u"MI3"}));
@@ -369,23 +369,23 @@ protected:
         struct Case {
             const char* what;
             std::function<void()> call;
-            const char16_t* source;
+            std::u16string source;
         } cases[] = {
-            {"Menus.Count", [&] { menus->Count(); }, u"qorVelmora30.cMenus"},
-            {"Menus.Add", [&] { menus->Add(); }, u"qorVelmora30.cMenus"},
-            {"Menus.Exists", [&] { menus->Exists(Variant::integer(1)); }, u"qorVelmora30.cMenus"},
-            {"Menus.Item", [&] { menus->Item(Variant::integer(1)); }, u"qorVelmora30.cMenus"},
-            {"Menus.Remove", [&] { menus->Remove(Variant::integer(1)); }, u"qorVelmora30.cMenus"},
-            {"Menus.Clear", [&] { menus->Clear(); }, u"qorVelmora30.cMenus"},
-            {"Menu.MenuItems", [&] { menu->MenuItems(); }, u"qorVelmora30.cPopMenu"},
-            {"MenuItems.Count", [&] { items->Count(); }, u"qorVelmora30.cListItems"},
-            {"MenuItems.Add", [&] { items->Add(tsMenuCaption); }, u"qorVelmora30.cListItems"},
-            {"MenuItems.Clear", [&] { items->Clear(); }, u"qorVelmora30.cListItems"},
-            {"MenuItems.Item", [&] { items->Item(Variant::integer(1)); }, u"qorVelmora30.cListItems"},
-            {"MenuItems.Remove", [&] { items->Remove(Variant::integer(1)); }, u"qorVelmora30.cListItems"},
-            {"MenuItem.Caption", [&] { item->Caption(); }, u"qorVelmora30.cMenuItems"},
-            {"MenuItem.SetVisible", [&] { item->SetVisible(VTrue); }, u"qorVelmora30.cMenuItems"},
-            {"MenuItem.Key", [&] { item->Key(); }, u"qorVelmora30.cMenuItems"},
+            {"Menus.Count", [&] { menus->Count(); }, src(u"cMenus")},
+            {"Menus.Add", [&] { menus->Add(); }, src(u"cMenus")},
+            {"Menus.Exists", [&] { menus->Exists(Variant::integer(1)); }, src(u"cMenus")},
+            {"Menus.Item", [&] { menus->Item(Variant::integer(1)); }, src(u"cMenus")},
+            {"Menus.Remove", [&] { menus->Remove(Variant::integer(1)); }, src(u"cMenus")},
+            {"Menus.Clear", [&] { menus->Clear(); }, src(u"cMenus")},
+            {"Menu.MenuItems", [&] { menu->MenuItems(); }, src(u"cPopMenu")},
+            {"MenuItems.Count", [&] { items->Count(); }, src(u"cListItems")},
+            {"MenuItems.Add", [&] { items->Add(tsMenuCaption); }, src(u"cListItems")},
+            {"MenuItems.Clear", [&] { items->Clear(); }, src(u"cListItems")},
+            {"MenuItems.Item", [&] { items->Item(Variant::integer(1)); }, src(u"cListItems")},
+            {"MenuItems.Remove", [&] { items->Remove(Variant::integer(1)); }, src(u"cListItems")},
+            {"MenuItem.Caption", [&] { item->Caption(); }, src(u"cMenuItems")},
+            {"MenuItem.SetVisible", [&] { item->SetVisible(VTrue); }, src(u"cMenuItems")},
+            {"MenuItem.Key", [&] { item->Key(); }, src(u"cMenuItems")},
         };
         for (const Case& c : cases) {
             Raised r = raisedBy(c.call);
