@@ -130,6 +130,23 @@ TEST_F(Collections, IndexResolution) {
     EXPECT_EQ(menus->Count(), 4);
 }
 
+TEST_F(Collections, HugeAndOddKeysNeitherCrashNorConfuseTheLookup) {
+    const std::u16string huge(100000, u'k');
+    const std::u16string digits(300, u'7');           // about 7.8e299: a number
+    const std::u16string beyondDouble(100000, u'7');  // no Double holds it: the numeric test says no
+    const std::u16string blanks(u"   ");
+    menus->Add(huge);
+    EXPECT_EQ(raisedBy([&] { menus->Add(digits); }).number, 13);
+    menus->Add(blanks);
+    menus->Add(beyondDouble);
+    EXPECT_EQ(menus->Item(Variant::string(huge))->MenuIndex(), 1);
+    EXPECT_EQ(menus->Item(Variant::string(blanks))->MenuIndex(), 2);
+    EXPECT_EQ(menus->Item(Variant::string(beyondDouble))->MenuIndex(), 3);
+    EXPECT_EQ(menus->Item(Variant::string(u" ")), nullptr);
+    EXPECT_EQ(menus->Exists(Variant::string(digits)), VFalse);  // a number far out of range
+    EXPECT_EQ(menus->Count(), 3);
+}
+
 TEST_F(Collections, RemoveResolvesLikeItem) {
     threeMenus();
     menus->Remove(Variant::string(u"nobody"));
