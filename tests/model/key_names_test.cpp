@@ -5,18 +5,10 @@
 #include <thread>
 
 #include "keyboard/key_names.h"
+#include "tests/support/error_of.h"
 
 namespace vm {
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 Variant stringArray(std::int32_t lower, std::int32_t upper, const std::u16string& prefix = u"k") {
     auto a = std::make_shared<VariantArray>();

@@ -7,18 +7,10 @@
 #include <vector>
 
 #include "model/menu_store.h"
+#include "tests/support/error_of.h"
 
 namespace vm {
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 std::vector<std::u16string> menuKeys(const MenuStore& s) {
     std::vector<std::u16string> keys;

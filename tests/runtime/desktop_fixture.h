@@ -11,8 +11,11 @@
 #include "platform/runtime/automation.h"
 #include "platform/runtime/form.h"
 #include "platform/runtime/subclass_server.h"
+#include "tests/support/error_of.h"
 
 namespace vm::test {
+
+using vm::errorOf;
 
 class Desktop : public ::testing::Test {
 protected:
@@ -50,13 +53,4 @@ protected:
 };
 
 // The automation error number f raised, 0 for none.
-inline int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number;
-    }
-    return 0;
-}
-
 }  // namespace vm::test

@@ -7,19 +7,10 @@
 
 #include "platform/runtime/automation.h"
 #include "platform/runtime/font.h"
+#include "tests/support/error_of.h"
 
 namespace vm {
 namespace {
-
-// Runs f and returns the automation error number it raised, or 0 when it raised nothing.
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 struct DummyObject : AutomationObject {
     std::u16string typeName() const override { return u"Dummy"; }
