@@ -1,0 +1,197 @@
+// The benchmarks that need the real desktop, run under Wine (both bitnesses) on the win32 backend:
+//   bench_menu [--rounds N] [--only popup|highlight|shadow]
+// Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
+// the cases measured side by side in that run. The exit status is non-zero when a case failed
+// (a level that never painted, a system menu that never went idle, shadows that differ).
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/common/harness.h"
+#include "bench/common/levels.h"
+#include "bench/common/paint_ops.h"
+#include "bench/wine/system_baseline.h"
+#include "platform/driver.h"
+
+namespace vm::bench {
+namespace {
+
+int gFailures = 0;
+constexpr int kX = 40, kY = 20;  // where every popup opens, screen pixels
+
+double failed(const char* what) {
+    ++gFailures;
+    std::fprintf(stderr, "failed: %s\n", what);
+    return 0;
+}
+
+// A bare popup through the platform interface: what the backend itself adds to a window.
+double timePlatformBarePopup(const Rect& r) {
+    Platform& p = platform();
+    bool painted = false;
+    WindowDesc d;
+    d.rect = r;
+    d.proc = [&painted](Handle h, std::uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        if (m == msg::WM_PAINT) {
+            Rect rc;
+            platform().GetClientRect(h, rc);
+            Handle dc = platform().GetDC(h);
+            platform().FillSolidRect(dc, rc, rgb(255, 255, 255));
+            platform().ReleaseDC(h, dc);
+            painted = true;
+        }
+        return 0;
+    };
+    const auto t0 = Clock::now();
+    const Handle h = p.CreateWindowV(d);
+    p.SetWindowPos(h, swp::HWND_TOPMOST, 0, 0, 0, 0,
+                   swp::SWP_NOMOVE | swp::SWP_NOSIZE | swp::SWP_NOACTIVATE | swp::SWP_SHOWWINDOW);
+    while (!painted && microsSince(t0) < 5e6) p.ProcessPendingMessages();
+    const double us = painted ? microsSince(t0) : failed("platform bare popup never painted");
+    p.DestroyWindow(h);
+    p.ProcessPendingMessages();
+    return us;
+}
+
+void popupSection(int rounds) {
+    for (int n : {10, 50, 90}) {
+        const std::vector<PaintItem> items = captionItems(n);
+        std::vector<std::u16string> texts;
+        for (const PaintItem& it : items) texts.push_back(systemMenuText(it));
+
+        // The level's own size decides the floor's.
+        ShownLevel probe = showLevel(items, kX, kY);
+        Rect lr;
+        platform().GetWindowRect(probe.hwnd, lr);
+        if (!probe.painted) failed("probe level never painted");
+        closeLevel(probe);
+        Rect sr;
+        sys::timeSystemMenu(texts, kX, kY, &sr);
+
+        const std::vector<Case> cases = {
+            {"level (fShowSubMenu to first paint)",
+             [&] {
+                 ShownLevel l = showLevel(items, kX, kY);
+                 const double us = l.painted ? l.us : failed("level never painted");
+                 closeLevel(l);
+                 return us;
+             }},
+            {"system menu (TrackPopupMenuEx to idle)",
+             [&] {
+                 const double us = sys::timeSystemMenu(texts, kX, kY);
+                 return us >= 0 ? us : failed("system menu never idle");
+             }},
+            {"floor: bare popup, system calls",
+             [&] {
+                 const double us = sys::timeBarePopup(lr);
+                 return us >= 0 ? us : failed("bare popup never painted");
+             }},
+            {"floor: bare popup, platform interface", [&] { return timePlatformBarePopup(lr); }},
+        };
+        char title[160];
+        std::snprintf(title, sizeof title, "%d caption items with hot keys: level %dx%d, system menu %dx%d", n,
+                      lr.width(), lr.height(), sr.width(), sr.height());
+        printHeader(title);
+        const std::vector<Samples> s = interleaved(cases, rounds);
+        for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
+        std::printf("\n");
+        printRatio("level / system menu", s[0].median(), s[1].median(), "< 1");
+        printRatio("level / floor (system calls)", s[0].median(), s[2].median(), "<= 1.5");
+        printRatio("level / floor (platform interface)", s[0].median(), s[3].median(), "<= 1.5");
+    }
+}
+
+void highlightSection(int rounds) {
+    for (int n : {10, 50, 90}) {
+        const std::vector<PaintItem> items = captionItems(n);
+        ShownLevel l = showLevel(items, kX, kY);
+        if (!l.painted) {
+            failed("level for the highlight never painted");
+            closeLevel(l);
+            continue;
+        }
+        frmMenu& w = *l.w;
+        int cur = 0;
+        const std::vector<Case> cases = {
+            {"move highlight by one item", perOp([&] { moveHighlight(w, items, cur, false); }, 20)},
+            {"repaint whole level", perOp([&] { repaintLevel(w, items, false); }, 5)},
+            {"move highlight, then UpdateWindow", perOp([&] { moveHighlight(w, items, cur, true); }, 20)},
+            {"repaint whole level, then UpdateWindow", perOp([&] { repaintLevel(w, items, true); }, 5)},
+        };
+        char title[120];
+        std::snprintf(title, sizeof title, "Highlight against repaint, %d items (per operation)", n);
+        printHeader(title);
+        const std::vector<Samples> s = interleaved(cases, rounds);
+        for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
+        std::printf("\n");
+        printRatio("repaint / move (drawing only)", s[1].median(), s[0].median(), ">= 10");
+        printRatio("repaint / move (with UpdateWindow)", s[3].median(), s[2].median(), ">= 10");
+        closeLevel(l);
+    }
+}
+
+void shadowSection(int rounds) {
+    const Rect area{280, 80, 540, 540};
+    const Handle backdrop = patternedBackdrop(area);
+    platform().ProcessPendingMessages();
+    auto f = shadowTarget(300, 100, 200, 400);
+
+    // Both ways must give the same pixels before their times mean anything.
+    f->SetBackColor(rgb(255, 255, 255));
+    blockShadow(*f);
+    const std::vector<Color> viaBlock = shadowPixels(*f);
+    f->SetBackColor(rgb(255, 255, 255));
+    perPixelShadow(*f);
+    const std::vector<Color> viaPixels = shadowPixels(*f);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < viaBlock.size(); ++i) differ += viaBlock[i] != viaPixels[i];
+    if (differ) {
+        std::fprintf(stderr, "%zu of %zu shadow pixels differ\n", differ, viaBlock.size());
+        failed("block and per-pixel shadows differ");
+    }
+
+    const std::vector<Case> cases = {
+        {"shadows, block read (presentation)", perOp([&] { blockShadow(*f); }, 3)},
+        {"shadows, GetPixel on the screen per pixel", perOp([&] { perPixelShadow(*f); }, 1)},
+    };
+    printHeader("Shadows of a 200 x 400 level (1,800 margin pixels)");
+    const std::vector<Samples> s = interleaved(cases, rounds);
+    for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
+    std::printf("\n");
+    printRatio("per-pixel / block", s[1].median(), s[0].median(), "> 1");
+    std::printf("- pixels compared: %zu, differing: %zu\n", viaBlock.size(), differ);
+    f->Unload();
+    platform().DestroyWindow(backdrop);
+    platform().ProcessPendingMessages();
+}
+
+}  // namespace
+}  // namespace vm::bench
+
+int main(int argc, char** argv) {
+    using namespace vm;
+    using namespace vm::bench;
+    int rounds = 30;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
+    }
+    auto backend = createBackend();
+    setPlatform(backend.get());
+    std::printf("## bench_menu: %s backend, %d-bit, screen %dx%d, %d rounds\n", platform().name(),
+                static_cast<int>(sizeof(void*) * 8), platform().ScreenWidth(), platform().ScreenHeight(), rounds);
+    if (!sys::start()) std::fprintf(stderr, "warning: the owner window did not become active\n");
+    prepareLevels();
+
+    if (only.empty() || only == "popup") popupSection(rounds);
+    if (only.empty() || only == "highlight") highlightSection(rounds);
+    if (only.empty() || only == "shadow") shadowSection(rounds);
+
+    sys::stop();
+    for (Form* f : loadedForms()) f->Unload();
+    releaseLevels();
+    setPlatform(nullptr);
+    if (gFailures) std::fprintf(stderr, "%d failures\n", gFailures);
+    return gFailures ? 1 : 0;
+}
