@@ -41,3 +41,26 @@ std::int32_t Velmora30::GetHostWindow() {
 }
 
 }  // namespace vm
+
+namespace vm {
+
+// The monitor watches the windows the control found; both fields are set once at start-up.
+void Velmora30::syncMonitor() {
+    monitor_.m_hWndParent = m_hWndParent;
+    monitor_.m_MDIhWndParent = m_MDIhWndParent;
+}
+
+bool Velmora30::IsHostActive() {
+    syncMonitor();
+    return monitor_.IsHostActive();
+}
+
+void Velmora30::AttachHostMessages() {
+    syncMonitor();
+    monitor_.AttachHostMessages();
+}
+
+// Detaches what AttachHostMessages attached (the monitor keeps the windows it was given).
+void Velmora30::DetachHostMessages() { monitor_.DetachHostMessages(); }
+
+}  // namespace vm

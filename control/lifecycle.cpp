@@ -2,6 +2,7 @@
 #include "control/velmora30.h"
 
 #include "interaction/hook_registry.h"
+#include "interaction/menu_level.h"
 #include "keyboard/key_names.h"
 #include "platform/runtime/subclass_server.h"
 #include "platform/runtime/tokens.h"
@@ -39,7 +40,7 @@ void Velmora30::Initialize() {
     Platform& p = platform();
     m_TwipsPerPixelX = roundToInt16(p.TwipsPerPixelX());
     m_TwipsPerPixelY = roundToInt16(p.TwipsPerPixelY());
-    UseWideText() = p.GetVersionEx().platformId > 1;
+    UseWideText() = WideTextFromVersion(p.GetVersionEx());
 }
 
 bool Velmora30::InitRuntime() {
@@ -48,6 +49,11 @@ bool Velmora30::InitRuntime() {
     if (v.major > 5 || (v.major == 5 && v.minor > 0)) IsXPOrLater() = true;
 
     EnsureKeyNames();
+
+    // The levels fShowSubMenu builds are the interactive ones, and they, the keyboard hook and the
+    // host monitor find their control through its token in this control's table.
+    MenuLevel::install();
+    menuOwnerResolver() = [](std::int32_t token) -> MenuOwner* { return tokenTable<Velmora30>().resolve(token); };
 
     if (!host_->UserMode()) return false;
 
@@ -93,23 +99,16 @@ void Velmora30::InitProperties() {
         // The palette is constant data, so there are no colour tables to build.
         CreateMemDCs();
         LoadMenuBitmaps(*m_MemDCArrows, *m_MemDCMargins);
-        // AttachHostMessages belongs here, once the host window is watched.
+        AttachHostMessages();
     }
 }
 
 void Velmora30::Resize() { host_->SetSize(kWidthTwips, kHeightTwips); }
 
-void Velmora30::ClearToolTip() {
-    if (m_ToolTipForm) {
-        std::shared_ptr<Form> tip = std::move(m_ToolTipForm);
-        tip->Unload();
-    }
-}
-
 void Velmora30::Terminate() {
     terminated_ = true;
-    // KillAllMenus belongs first, once the control shows menus: every menu window goes before
-    // any resource it uses.
+    // Every menu window goes before any resource it uses.
+    KillAllMenus();
 
     m_DefaultMenuItemFont.reset();
 
@@ -128,7 +127,7 @@ void Velmora30::Terminate() {
 
     ClearToolTip();
 
-    // DetachHostMessages belongs here, once the host window is watched.
+    DetachHostMessages();
 
     m_MemDCMargins.reset();
     m_MemDCArrows.reset();

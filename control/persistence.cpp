@@ -74,7 +74,7 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     // In both modes: the palette is constant data; the memory DCs and bitmaps are made here.
     CreateMemDCs();
     LoadMenuBitmaps(*m_MemDCArrows, *m_MemDCMargins);
-    // AttachHostMessages belongs here in user mode, once the host window is watched.
+    if (userMode_) AttachHostMessages();
 }
 
 }  // namespace vm

@@ -5,7 +5,11 @@
 // Design mode (the site answers UserMode False) gives a control without its window property,
 // keyboard-hook entry or host attachments: every collection object then fails with error 1.
 //
-// Errors reach the caller as vm::AutomationError (number, source, description).
+// Errors reach the caller as vm::AutomationError (number, source, description). Events reach the
+// listener set with SetEventListener (control/events.h).
+//
+// Menu windows, the keyboard hook and the host monitor find the control through its token as a
+// MenuOwner; none of them holds it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +17,12 @@
 #include <memory>
 #include <string>
 
+#include "control/events.h"
 #include "control/velmora30_state.h"
+#include "interaction/host_monitor.h"
+#include "interaction/menu_owner.h"
+#include "interaction/tooltip.h"
+#include "keyboard/hot_keys.h"
 #include "model/collections.h"
 #include "model/menu_store.h"
 #include "platform/runtime/ambient.h"
@@ -22,7 +31,7 @@
 
 namespace vm {
 
-class Velmora30 : public Velmora30State, public MenuStore {
+class Velmora30 : public Velmora30State, public MenuStore, public MenuOwner {
 public:
     // The window property that carries the control's token on its own window.
     static constexpr const char16_t* kObjectPtrProperty = u"Velmora30:ObjectPtr";
@@ -32,7 +41,7 @@ public:
     // a container without opinions (user mode, default ambient font).
     explicit Velmora30(std::shared_ptr<ContainerSite> site = nullptr);
     // Terminates first when the container did not; errors are dropped there.
-    ~Velmora30();
+    ~Velmora30() override;
     Velmora30(const Velmora30&) = delete;
     Velmora30& operator=(const Velmora30&) = delete;
 
@@ -110,20 +119,82 @@ public:
                              std::int16_t Style, const std::u16string& SubMenuName, const std::u16string& Tag,
                              const std::u16string& ToolTipText, const std::u16string& HotKey, VBool Infrequent);
 
+    // ---- public methods ----
+    // A modal box with the product's name, version and links; returns when it is closed.
+    void About();
+    // X, Y: screen twips of the menu's top-left corner (top-right under RightToLeft). A key that no
+    // menu has (keys compare exactly) shows nothing. Menus already showing stay.
+    void PopUpMenu(const std::u16string& lMenuKey, float X, float Y);
+    // Closes every menu window on the thread, of every control; the tooltip stays.
+    void HideMenus();
+    // An image-list control object, or a Long image-list handle (0: none). Anything else raises
+    // &H80040419 and leaves the control without an image list.
+    void SetImageList(const Variant& ImageListControl);
+    // Empties the store; menus that are showing stay on the screen.
+    void ClearAll();
+
+    // ---- events ----
+    // Not owned; nullptr for none. The listener may terminate or destroy the control from a handler.
+    void SetEventListener(Velmora30Events* listener) { events_ = listener; }
+    Velmora30Events* EventListener() const { return events_; }
+
+    // ---- menu lifetime (MenuOwner) ----
+    void CloseMenus() override;
+    Handle ShowSubMenuByKey(const std::u16string& key, Handle parent, float x, float y) override;
+    void UnloadMenuWindow(Handle h) override;
+    void CloseChildOf(Handle h) override;
+    void AddOpenMenu(Handle h) override;
+    void RemoveOpenMenu(Handle h) override;
+    void RaiseMenuItemEvent(std::int16_t MenuIndex, std::int16_t MenuItemIndex, const std::u16string& name,
+                            std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst) override;
+    // Every menu window of every control on this thread, by the tag "qorVelmora".
+    void KillAllMenus();
+    // Builds one level of menu lMenuIndex (X, Y screen twips in and out); its window handle, or 0.
+    Handle fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std::int32_t width, std::int16_t levelFlag,
+                        Handle hWndParentMenu, const std::u16string& key);
+
+    const std::vector<Handle>& OpenMenus() const override;
+    Handle LastMenu() const override { return m_hWndLastMenu; }
+    float TwipsPerPixelX() const override { return m_TwipsPerPixelX; }
+    float TwipsPerPixelY() const override { return m_TwipsPerPixelY; }
+    bool CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const override;
+
+    // ---- hot keys ----
+    bool ProcessHotKey(std::int32_t VirtualKey, bool KeyUp, bool AltDown, bool ShiftDown) override;
+
     // ---- host window ----
     // The host form's window (the MDI frame for an MDI child form, also kept in m_MDIhWndParent);
     // 0 when the container's parent object gives none. Never raises.
     std::int32_t GetHostWindow();
     bool IsMDIChildHost();
+    // GetActiveWindow() is m_hWndParent; False on any error.
+    bool IsHostActive();
+    void AttachHostMessages();
+    void DetachHostMessages();
+    const HostMonitor& Monitor() const { return monitor_; }
 
+    // ---- tooltips ----
+    // Screen pixels; -1 for either means the cursor. False when one is up or the text is empty.
+    bool ShowToolTip(const std::u16string& text, std::int32_t x, std::int32_t y);
+    bool ShowToolTipAtCursor(const std::u16string& text) override { return ShowToolTip(text, -1, -1); }
     // Closes a tooltip window that is still up; m_ToolTipForm becomes none.
-    void ClearToolTip();
+    void ClearToolTip() override;
 
 private:
     void PropertyChanged(const char16_t* name);
     void ApplyDetectedTheme();
 
+    const MenuStore& store() const { return *this; }  // reads that leave the revision alone
+    void raiseClick(std::int16_t MenuIndex, std::int16_t MenuItemIndex);
+    void syncMonitor();
+    void syncToolTipHost();
+
     std::unique_ptr<UserControlHost> host_;
+    Velmora30Events* events_ = nullptr;
+    ToolTipHost tip_;
+    HostMonitor monitor_{*this};
+    HotKeyIndex hotKeys_;
+    mutable std::vector<Handle> openHandles_;  // OpenMenus() as handles
     std::int32_t token_ = 0;     // 0 until published on the window
     bool userMode_ = false;      // the user-mode start-up steps ran
     bool terminated_ = false;

@@ -58,6 +58,10 @@ void MenuLevel::OnUnload() {
 
 void MenuLevel::InitMenu(const InitArgs& a) {
     frmMenu::InitMenu(a);
+    if (!m_HaveRecord && a.record) {
+        m_MenuInfo = *a.record;
+        m_HaveRecord = true;
+    }
     if (!m_HaveRecord) {
         tMenuInfo copy;
         MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);

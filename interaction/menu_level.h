@@ -33,8 +33,9 @@ public:
     static void install();
 
     void InitMenu(const InitArgs& a) override;
-    // The full record of the level's menu when the builder has it (keys, submenu names, tooltips);
-    // otherwise InitMenu copies it from the control's store, else from the painting items.
+    // The full record of the level's menu (keys, submenu names, tooltips). Without this call
+    // InitMenu takes the record fShowSubMenu hands on, else copies it from the control's store,
+    // else builds it from the painting items.
     void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = record; m_HaveRecord = true; }
 
     // ---- the control, found again on every use ----

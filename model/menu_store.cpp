@@ -26,6 +26,7 @@ const tMenuInfo& MenuStore::MenuRecord(std::int16_t MenuIndex) const {
 }
 
 tMenuInfo& MenuStore::MenuRecord(std::int16_t MenuIndex) {
+    ++m_Revision;
     return const_cast<tMenuInfo&>(static_cast<const MenuStore*>(this)->MenuRecord(MenuIndex));
 }
 
@@ -36,6 +37,7 @@ const tMenuItemInfo& MenuStore::ItemRecord(std::int16_t MenuIndex, std::int16_t 
 }
 
 tMenuItemInfo& MenuStore::ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex) {
+    ++m_Revision;
     return const_cast<tMenuItemInfo&>(static_cast<const MenuStore*>(this)->ItemRecord(MenuIndex, ItemIndex));
 }
 
@@ -48,6 +50,7 @@ std::int16_t MenuStore::AddMenu(std::int16_t Style, const std::u16string& Key, V
     m.cMStyle = Style;
     m.cMDisplayInfrequents = DisplayInfrequents;
     m_Menus.push_back(std::move(m));
+    ++m_Revision;
     return ++m_MenuCount;
 }
 
@@ -62,11 +65,13 @@ void MenuStore::RemoveMenu(std::int16_t Index) {
     MenuRecord(Index);  // range check before anything changes
     m_Menus.erase(m_Menus.begin() + (Index - 1));
     --m_MenuCount;
+    ++m_Revision;
 }
 
 void MenuStore::ClearMenus() {
     m_Menus.clear();
     m_MenuCount = 0;
+    ++m_Revision;
 }
 
 // ---- items ----

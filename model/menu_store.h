@@ -80,10 +80,16 @@ public:
     const tMenuItemInfo& ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
     tMenuItemInfo& ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex);
 
+    // Changes whenever the store may have changed: every add, remove, clear and field let, and
+    // every use of the non-const record accessors (the caller may write through the reference).
+    // Caches built from the store (the hot-key index) compare it instead of watching each change.
+    std::uint64_t Revision() const { return m_Revision; }
+
 protected:
     // m_Menus[0] is the menu at position 1.
     std::vector<tMenuInfo> m_Menus;
     std::int16_t m_MenuCount = 0;
+    std::uint64_t m_Revision = 1;
 };
 
 }  // namespace vm

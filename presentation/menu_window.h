@@ -27,6 +27,9 @@ public:
         std::int16_t menuIndex = 0;
         std::u16string menuKey;
         std::vector<PaintItem> items;  // item 1 first
+        // The menu's whole record (keys, submenu names, tooltip texts) when the builder has it;
+        // read during InitMenu only.
+        const tMenuInfo* record = nullptr;
         std::int32_t theme = 0;
         std::int16_t iconColumnWidth = 24;
         std::int16_t imageWidth = 0, imageHeight = 0;

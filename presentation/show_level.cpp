@@ -94,6 +94,7 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
         a.menuIndex = menu.menuIndex;
         a.menuKey = menu.menuKey;
         a.items = menu.items;
+        a.record = menu.record;
         a.theme = st.theme;
         a.iconColumnWidth = st.iconColumnWidth;
         a.imageWidth = st.imageWidth;

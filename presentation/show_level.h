@@ -41,6 +41,8 @@ struct ShowLevelMenu {
     std::int16_t menuIndex = 0;
     std::u16string menuKey;
     std::vector<PaintItem> items;  // item 1 first
+    // The store's record of the menu, handed on to the window's InitMenu; may be null.
+    const tMenuInfo* record = nullptr;
 };
 
 struct ShowLevelResult {

@@ -1,0 +1,33 @@
+// The About box: a small modal window with the product's name, version and links. A click on it,
+// Esc, Enter or Space closes it. While it is up the host window is disabled, as under a modal
+// dialog; About() returns once it has gone.
+#pragma once
+
+#include <functional>
+
+#include "platform/runtime/form.h"
+
+namespace vm {
+
+class frmAbout : public Form {
+public:
+    frmAbout();
+    Shape Border{*this};
+    Label lblProduct{*this};
+    Label lblVersion{*this};
+    Label lblLink{*this};
+    Label lblHint{*this};
+
+protected:
+    void Click() override { Unload(); }
+    bool OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l, std::intptr_t& result) override;
+};
+
+// Runs once the box is shown, before the modal loop; a test or an automated host closes the box
+// here (or reads it first). Per UI thread; empty by default.
+std::function<void(frmAbout&)>& aboutBoxShown();
+
+// Shows the box modally over the owner window (0: the screen's centre).
+void ShowAboutBox(Handle owner);
+
+}  // namespace vm

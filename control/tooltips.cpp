@@ -1,0 +1,33 @@
+// The control's one tooltip window, built by ToolTipHost with the control's tooltip properties.
+#include "control/velmora30.h"
+
+namespace vm {
+
+// The properties may have changed since the last tooltip: the host reads them at every display.
+void Velmora30::syncToolTipHost() {
+    tip_.m_ToolTipBackColor = m_ToolTipBackColor;
+    tip_.m_ToolTipForeColor = m_ToolTipForeColor;
+    tip_.m_ToolTipBorderColor = m_ToolTipBorderColor;
+    tip_.m_ToolTipFont = m_ToolTipFont;
+    tip_.m_TwipsPerPixelX = m_TwipsPerPixelX;
+    tip_.m_TwipsPerPixelY = m_TwipsPerPixelY;
+}
+
+bool Velmora30::ShowToolTip(const std::u16string& text, std::int32_t x, std::int32_t y) {
+    if (m_ToolTipForm && !tip_.m_ToolTipForm) return false;  // a tooltip window is up already
+    syncToolTipHost();
+    const bool shown = tip_.ShowToolTip(text, x, y);
+    if (tip_.m_ToolTipForm) m_ToolTipForm = tip_.m_ToolTipForm;
+    return shown;
+}
+
+void Velmora30::ClearToolTip() {
+    tip_.ClearToolTip();
+    if (m_ToolTipForm) {
+        std::shared_ptr<Form> tip = std::move(m_ToolTipForm);
+        m_ToolTipForm.reset();
+        tip->Unload();  // a no-op when it was the host's and has just gone
+    }
+}
+
+}  // namespace vm
