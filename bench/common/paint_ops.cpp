@@ -24,6 +24,31 @@ void repaintLevel(frmMenu& w, const std::vector<PaintItem>& items, bool show) {
     if (show) w.Refresh();
 }
 
+BandRestore::BandRestore(frmMenu& w) : base_(std::make_unique<cMemDC>()) {
+    base_->ChangeSize(w.ScaleWidth(), w.ScaleHeight());
+    platform().BitBlt(base_->hdc(), 0, 0, w.ScaleWidth(), w.ScaleHeight(), w.hDC(), 0, 0, rop::SRCCOPY);
+}
+
+void BandRestore::move(frmMenu& w, const std::vector<PaintItem>& items, int& cur) {
+    const int n = static_cast<int>(items.size());
+    if (cur >= 1) {
+        // The old band runs to the next band's top plus the row they share.
+        const int top = itemBandTop(w, cur);
+        const int bottom = cur < n ? itemBandTop(w, cur + 1) + 1 : w.ScaleHeight();
+        platform().BitBlt(w.hDC(), 0, top, w.ScaleWidth(), bottom - top + 1, base_->hdc(), 0, top, rop::SRCCOPY);
+    }
+    cur = cur % n + 1;
+    w.PaintHighlight(itemBandTop(w, cur), 0, items[static_cast<std::size_t>(cur - 1)]);
+}
+
+std::vector<Color> drawingPixels(frmMenu& w) {
+    std::vector<Color> out;
+    Handle dc = w.hDC();
+    for (int y = 0; y < w.ScaleHeight(); ++y)
+        for (int x = 0; x < w.ScaleWidth(); ++x) out.push_back(platform().GetPixel(dc, x, y));
+    return out;
+}
+
 namespace {
 constexpr std::int32_t kStyle = tsMSIE, kTheme = XPBlue;  // the control's default look
 }

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/form.h"
 #include "presentation/level.h"
+#include "presentation/mem_dc.h"
 #include "presentation/menu_window.h"
 
 namespace vm::bench {
@@ -15,6 +16,20 @@ namespace vm::bench {
 void moveHighlight(frmMenu& w, const std::vector<PaintItem>& items, int& cur, bool show);
 // The whole level painted again: background, border, icon column and every item.
 void repaintLevel(frmMenu& w, const std::vector<PaintItem>& items, bool show);
+
+// The proposed move: only the band of the item that loses the highlight goes back to the base
+// image (kept here in a memory DC), then the new item is drawn. Same pixels as moveHighlight.
+class BandRestore {
+public:
+    explicit BandRestore(frmMenu& w);  // copies the base image: call right after the first paint
+    void move(frmMenu& w, const std::vector<PaintItem>& items, int& cur);
+
+private:
+    std::unique_ptr<cMemDC> base_;
+};
+
+// Every pixel of the window's drawing, for comparing two ways of painting.
+std::vector<Color> drawingPixels(frmMenu& w);
 
 // A hidden window of w x h pixels at (x, y) whose back buffer takes the shadows.
 std::shared_ptr<Form> shadowTarget(int x, int y, int w, int h);

@@ -1,5 +1,5 @@
 // The benchmarks that need the real desktop, run under Wine (both bitnesses) on the win32 backend:
-//   bench_menu [--rounds N] [--only popup|highlight|shadow]
+//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile]
 // Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
 // the cases measured side by side in that run. The exit status is non-zero when a case failed
 // (a level that never painted, a system menu that never went idle, shadows that differ).
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/common/harness.h"
+#include "bench/common/level_profile.h"
 #include "bench/common/levels.h"
 #include "bench/common/paint_ops.h"
 #include "bench/wine/system_baseline.h"
@@ -111,12 +112,37 @@ void highlightSection(int rounds) {
             continue;
         }
         frmMenu& w = *l.w;
-        int cur = 0;
+        // The band restore must leave the very pixels the whole erase leaves: from no highlight to
+        // item 1, and from item k to item k + 1.
+        BandRestore band(w);
+        std::size_t differ = 0;
+        for (int from = 0; from < std::min(n, 4); ++from) {
+            int cur = from;
+            moveHighlight(w, items, cur, false);
+            const auto whole = drawingPixels(w);
+            w.EraseHighlight();
+            if (from > 0) w.PaintHighlight(itemBandTop(w, from), 0, items[static_cast<std::size_t>(from - 1)]);
+            cur = from;
+            band.move(w, items, cur);
+            const auto banded = drawingPixels(w);
+            for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != banded[i];
+        }
+        if (differ) {
+            std::fprintf(stderr, "band restore: %zu pixels differ\n", differ);
+            failed("band restore differs from the whole erase");
+        }
+        w.EraseHighlight();
+        int cur = 0, bandCur = 0;
         const std::vector<Case> cases = {
             {"move highlight by one item", perOp([&] { moveHighlight(w, items, cur, false); }, 20)},
             {"repaint whole level", perOp([&] { repaintLevel(w, items, false); }, 5)},
             {"move highlight, then UpdateWindow", perOp([&] { moveHighlight(w, items, cur, true); }, 20)},
             {"repaint whole level, then UpdateWindow", perOp([&] { repaintLevel(w, items, true); }, 5)},
+            {"proposed: restore the old band only", perOp([&] { band.move(w, items, bandCur); }, 20)},
+            // The two halves of the move, for the profile.
+            {"  erase to the base image (Cls) only", perOp([&] { w.EraseHighlight(); }, 20)},
+            {"  PaintItemHighlight only",
+             perOp([&] { w.PaintHighlight(itemBandTop(w, 2), 0, items[1]); }, 20)},
         };
         char title[120];
         std::snprintf(title, sizeof title, "Highlight against repaint, %d items (per operation)", n);
@@ -126,7 +152,60 @@ void highlightSection(int rounds) {
         std::printf("\n");
         printRatio("repaint / move (drawing only)", s[1].median(), s[0].median(), ">= 10");
         printRatio("repaint / move (with UpdateWindow)", s[3].median(), s[2].median(), ">= 10");
+        printRatio("repaint / proposed band move (drawing only)", s[1].median(), s[4].median(), ">= 10");
         closeLevel(l);
+    }
+}
+
+void profileSection(int rounds) {
+    for (int n : {10, 50, 90}) {
+        const std::vector<PaintItem> items = captionItems(n);
+        std::vector<Samples> steps;
+        std::vector<std::string> names;
+        std::vector<Samples> proposedSteps;
+        std::vector<std::string> proposedNames;
+        Samples whole, proposedWhole;
+        auto keep = [](const StepTimes& st, std::vector<std::string>& names, std::vector<Samples>& steps, Samples& total) {
+            names = st.names;
+            steps.resize(st.us.size());
+            double sum = 0;
+            for (std::size_t i = 0; i < st.us.size(); ++i) {
+                steps[i].us.push_back(st.us[i]);
+                sum += st.us[i];
+            }
+            total.us.push_back(sum);
+        };
+        for (int r = -3; r < rounds; ++r) {
+            const StepTimes st = profileLevel(items, kX, kY);
+            const StepTimes pr = profileLevel(items, kX, kY, true);
+            if (!st.painted || !pr.painted) failed("profiled level never painted");
+            ShownLevel l = showLevel(items, kX, kY);
+            const double us = l.painted ? l.us : failed("level never painted");
+            closeLevel(l);
+            if (r < 0) continue;
+            Samples ignored;
+            keep(st, names, steps, ignored);
+            keep(pr, proposedNames, proposedSteps, proposedWhole);
+            whole.us.push_back(us);
+        }
+        char title[120];
+        std::snprintf(title, sizeof title, "Where the time of a %d-item level goes (steps of fShowSubMenu)", n);
+        printHeader(title);
+        double sum = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            printRow(names[i], steps[i]);
+            sum += steps[i].median();
+        }
+        printRow("fShowSubMenu to first paint, measured whole", whole);
+        std::printf("\n- sum of the step medians: %.1f us\n", sum);
+        std::snprintf(title, sizeof title, "The same %d-item level with the proposed changes", n);
+        printHeader(title);
+        for (std::size_t i = 0; i < proposedSteps.size(); ++i)
+            if (proposedNames[i] != names[i]) printRow(proposedNames[i], proposedSteps[i]);
+        printRow("all steps, proposed", proposedWhole);
+        printRow("fShowSubMenu to first paint, measured whole", whole);
+        std::printf("\n");
+        printRatio("proposed / fShowSubMenu", proposedWhole.median(), whole.median(), "< 1");
     }
 }
 
@@ -187,6 +266,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "popup") popupSection(rounds);
     if (only.empty() || only == "highlight") highlightSection(rounds);
     if (only.empty() || only == "shadow") shadowSection(rounds);
+    if (only.empty() || only == "profile") profileSection(rounds);
 
     sys::stop();
     for (Form* f : loadedForms()) f->Unload();

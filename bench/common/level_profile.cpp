@@ -1,0 +1,142 @@
+#include "bench/common/level_profile.h"
+
+#include "bench/common/harness.h"
+#include "bench/common/levels.h"
+#include "platform/runtime/automation.h"
+#include "presentation/form_canvas.h"
+#include "presentation/item_paint.h"
+#include "presentation/menu_window.h"
+#include "presentation/placement.h"
+#include "presentation/shadows.h"
+#include "presentation/sizing.h"
+#include "presentation/text.h"
+
+namespace vm::bench {
+
+StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool proposed) {
+    StepTimes out;
+    ShowLevelState st = levelState();
+    Platform& p = platform();
+    auto t = Clock::now();
+    auto step = [&](const char* name) {
+        out.names.push_back(name);
+        out.us.push_back(microsSince(t));
+        t = Clock::now();
+    };
+
+    std::shared_ptr<frmMenu> w = menuWindowFactory()();
+    w->Load();
+    w->ToolTipPreTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPreTime));
+    w->ToolTipPostTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPostTime));
+    step("window created (Load, timers)");
+
+    const Font font = *st.defaultFont;
+    if (proposed) {
+        w->SetFont(font);
+    } else {
+        w->SetFontName(font.name);
+        w->SetFontBold(font.bold);
+        w->SetFontItalic(font.italic);
+        w->SetFontStrikethrough(font.strikethrough);
+        w->SetFontUnderline(font.underline);
+        w->SetFontSize(font.size);
+    }
+    step(proposed ? "item font set (SetFont, once)" : "item font set (6 font properties)");
+
+    const Handle hdc = w->hDC();
+    const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
+    std::int32_t widest = 0;
+    std::vector<SizingRow> rows;
+    for (const PaintItem& it : items) {
+        widest = std::max(widest, MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12);
+        rows.push_back(SizingRow{it.visible, true});
+    }
+    const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
+    step("text extents of every item");
+
+    // The arrow glyph's width depends on nothing but the face and size.
+    thread_local float cachedArrow = -1;
+    float arrow = cachedArrow;
+    if (!proposed || arrow < 0) {
+        w->SetFontName(u"Marlett");
+        w->SetFontSize(10);
+        arrow = static_cast<float>(w->TextWidth(u"4"));
+        w->SetFontName(font.name);
+        w->SetFontSize(font.size);
+        if (proposed) cachedArrow = arrow;
+    }
+    step(proposed ? "arrow width (measured once per thread)" : "arrow width (Marlett and back)");
+
+    st.iconColumnWidth = IconColumnWidth(st.imageWidth);
+    const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
+    float xt = static_cast<float>(x * st.twipsPerPixelX), yt = static_cast<float>(y * st.twipsPerPixelY);
+    Placement place;
+    if (proposed) {
+        // The twips the setters would have left: whole pixels times the twips per pixel.
+        const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
+        const double wt = roundHalfEven(LevelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
+        const double ht = roundHalfEven(LevelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
+        place = PlaceMenuWindow(wt, ht, xt, yt, st.rightToLeft, st.menuShadows, 0);
+        w->Move(place.x, place.y, wt, ht);
+    } else {
+        w->SetWidth(LevelWidthTwips(wmenu, st.twipsPerPixelX));
+        w->SetHeight(LevelHeightTwips(h, st.twipsPerPixelY));
+        place = PlaceMenuWindow(w->Width(), w->Height(), xt, yt, st.rightToLeft, st.menuShadows, 0);
+        w->SetLeft(place.x);
+        w->SetTop(place.y);
+    }
+    step(proposed ? "size and place (one Move)" : "size and place (4 setters, window and back buffer)");
+
+    LevelLook look;
+    look.style = st.visualStyle;
+    look.theme = st.theme;
+    look.iconColumnWidth = st.iconColumnWidth;
+    look.spacing = st.spacing;
+    look.menuShadows = st.menuShadows;
+    look.placedLeft = place.placedLeft;
+    look.fontName = font.name;
+    look.fontSize = font.size;
+    FormCanvas canvas(*w);
+    PaintMenuBackground(canvas, look, marginBitmaps());
+    step("PaintMenuBackground");
+    PaintMenuItems(canvas, look, items);
+    step("PaintMenuItems");
+    DrawMenuShadowRight(canvas, st.visualStyle, st.theme, place.placedLeft);
+    step("DrawMenuShadowRight");
+    DrawMenuShadowBottom(canvas, st.visualStyle, st.theme);
+    step("DrawMenuShadowBottom");
+    w->SetPictureFromImage();
+    step("SetPictureFromImage");
+
+    frmMenu::InitArgs a;
+    a.menuIndex = 1;
+    a.menuKey = u"bench";
+    a.items = items;
+    a.theme = st.theme;
+    a.iconColumnWidth = st.iconColumnWidth;
+    a.visualStyle = st.visualStyle;
+    a.notPlacedLeft = !place.placedLeft;
+    a.menuShadows = st.menuShadows;
+    a.fontName = font.name;
+    a.fontSize = font.size;
+    w->InitMenu(a);
+    step("InitMenu");
+
+    p.SetWindowPos(w->hWnd(), swp::HWND_TOPMOST, 0, 0, w->ScaleWidth(), w->ScaleHeight(),
+                   swp::SWP_NOMOVE | swp::SWP_NOACTIVATE | swp::SWP_SHOWWINDOW);
+    step("SetWindowPos (shown topmost)");
+
+    const auto t0 = Clock::now();
+    for (int spins = 0; !w->m_InOpenList && microsSince(t0) < 5e6; ++spins) {
+        p.ProcessPendingMessages();
+        if (!w->m_InOpenList && spins > 64) p.PumpUntil([&] { return w->m_InOpenList; }, 1);
+    }
+    out.painted = w->m_InOpenList;
+    step("messages until the first paint");
+
+    w->Unload();
+    p.ProcessPendingMessages();
+    return out;
+}
+
+}  // namespace vm::bench
