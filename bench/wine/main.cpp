@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/common/control_popup.h"
 #include "bench/common/harness.h"
 #include "bench/common/level_profile.h"
 #include "bench/common/levels.h"
@@ -61,16 +62,21 @@ void popupSection(int rounds) {
         for (const PaintItem& it : items) texts.push_back(systemMenuText(it));
 
         // The level's own size decides the floor's.
-        ShownLevel probe = showLevel(items, kX, kY);
-        Rect lr;
-        platform().GetWindowRect(probe.hwnd, lr);
-        if (!probe.painted) failed("probe level never painted");
-        closeLevel(probe);
+        ControlPopup control(sys::ownerWindow(), items);
+        if (control.show(kX, kY) < 0) failed("PopUpMenu never painted");
+        const Rect lr = control.openRect();
+        control.close();
         Rect sr;
         sys::timeSystemMenu(texts, kX, kY, &sr);
 
         const std::vector<Case> cases = {
-            {"level (fShowSubMenu to first paint)",
+            {"PopUpMenu (control, to first paint)",
+             [&] {
+                 const double us = control.show(kX, kY);
+                 control.close();
+                 return us >= 0 ? us : failed("PopUpMenu never painted");
+             }},
+            {"  fShowSubMenu alone (to first paint)",
              [&] {
                  ShownLevel l = showLevel(items, kX, kY);
                  const double us = l.painted ? l.us : failed("level never painted");
@@ -90,15 +96,15 @@ void popupSection(int rounds) {
             {"floor: bare popup, platform interface", [&] { return timePlatformBarePopup(lr); }},
         };
         char title[160];
-        std::snprintf(title, sizeof title, "%d caption items with hot keys: level %dx%d, system menu %dx%d", n,
+        std::snprintf(title, sizeof title, "%d caption items with hot keys: our level %dx%d, system menu %dx%d", n,
                       lr.width(), lr.height(), sr.width(), sr.height());
         printHeader(title);
         const std::vector<Samples> s = interleaved(cases, rounds);
         for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
         std::printf("\n");
-        printRatio("level / system menu", s[0].median(), s[1].median(), "< 1");
-        printRatio("level / floor (system calls)", s[0].median(), s[2].median(), "<= 1.5");
-        printRatio("level / floor (platform interface)", s[0].median(), s[3].median(), "<= 1.5");
+        printRatio("PopUpMenu / system menu", s[0].median(), s[2].median(), "< 1");
+        printRatio("PopUpMenu / floor (system calls)", s[0].median(), s[3].median(), "<= 1.5");
+        printRatio("PopUpMenu / floor (platform interface)", s[0].median(), s[4].median(), "<= 1.5");
     }
 }
 
