@@ -1,0 +1,264 @@
+// Showing menus and the control's side of their life: PopUpMenu, the open-menu list, HideMenus,
+// CloseMenus, ClearAll and Terminate with menus open.
+#include "tests/menus/fixture.h"
+
+namespace vm::test {
+namespace {
+
+using Lifetime = Menus;
+
+TEST_F(Lifetime, PopUpMenuShowsOneTopmostLevelAtItsPointAndTheHostKeepsTheFocus) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    const Handle h = popUp(c, u"File", 100, 120);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(menuWindowsLoaded(), 1u);
+    EXPECT_TRUE(desk.IsWindowVisible(h));
+    Rect rc;
+    desk.GetWindowRect(h, rc);
+    EXPECT_EQ(rc.left, 100);
+    EXPECT_EQ(rc.top, 120);
+    EXPECT_EQ(c.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(h)});
+    EXPECT_EQ(c.m_OpenMenuCount, 1);
+    EXPECT_EQ(c.m_hWndLastMenu, h);
+    EXPECT_EQ(c.MenuRecord(1).cMHwnd, h);
+    EXPECT_EQ(desk.GetActiveWindow(), host);
+    EXPECT_EQ(desk.GetFocus(), host);
+    auto l = level(h);
+    ASSERT_TRUE(l);
+    // The level got the whole record: keys and submenu names, not only what painting needs.
+    EXPECT_EQ(l->m_MenuInfo.cMMenuItems[4].cMISubMenuName, u"Recent");
+    EXPECT_EQ(l->m_MenuInfo.cMMenuItems[2].cMIToolTipText, u"Opens a file");
+    EXPECT_EQ(l->m_hWndControl, c.hWnd());
+}
+
+TEST_F(Lifetime, KeysThatNoMenuHasShowNothing) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    for (const char16_t* key : {u"file", u"FILE", u"File ", u"", u"Nope"}) {
+        EXPECT_EQ(popUp(c, key), 0) << narrow(key);
+        EXPECT_EQ(menuWindowsLoaded(), 0u) << narrow(key);
+        EXPECT_EQ(c.m_hWndLastMenu, 0);
+    }
+}
+
+TEST_F(Lifetime, ASecondPopUpKeepsTheFirstAndAnEmptyMenuStillShows) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    c.Menus()->Add(u"Empty");
+    const Handle a = popUp(c, u"File");
+    const Handle b = popUp(c, u"Edit", 400, 100);
+    const Handle e = popUp(c, u"Empty", 400, 300);
+    ASSERT_TRUE(a && b && e);
+    EXPECT_TRUE(desk.IsWindowVisible(a));
+    EXPECT_TRUE(desk.IsWindowVisible(b));
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(a), static_cast<std::int32_t>(b),
+                                                        static_cast<std::int32_t>(e)}));
+    EXPECT_EQ(c.m_hWndLastMenu, e);
+}
+
+TEST_F(Lifetime, PopUpMenuIgnoresEnabled) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    c.SetEnabled(VFalse);
+    EXPECT_NE(popUp(c, u"File"), 0);
+}
+
+TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadButNotTheTooltip) {
+    Velmora30& a = newControl();
+    Velmora30& b = newControl();
+    sampleMenus(a);
+    sampleMenus(b);
+    popUp(a, u"File");
+    popUp(b, u"Edit", 400, 100);
+    ASSERT_EQ(menuWindowsLoaded(), 2u);
+    ASSERT_TRUE(a.ShowToolTip(u"tip", 50, 50));
+
+    a.HideMenus();
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_TRUE(a.m_OpenMenus.empty());
+    EXPECT_EQ(a.m_OpenMenuCount, 0);
+    EXPECT_TRUE(b.m_OpenMenus.empty());  // b's level left b's list as it unloaded
+    EXPECT_EQ(a.m_hWndLastMenu, 0);
+    ASSERT_TRUE(a.m_ToolTipForm);
+    EXPECT_TRUE(a.m_ToolTipForm->isLoaded());
+}
+
+TEST_F(Lifetime, CloseMenusAlsoClosesTheTooltip) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    popUp(c, u"File");
+    ASSERT_TRUE(c.ShowToolTip(u"tip", 50, 50));
+    std::shared_ptr<Form> tip = c.m_ToolTipForm;
+    c.CloseMenus();
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_FALSE(c.m_ToolTipForm);
+    EXPECT_TRUE(tip->wasUnloaded());
+    // With the tooltip gone a new one can be shown.
+    EXPECT_TRUE(c.ShowToolTip(u"again", 50, 50));
+}
+
+TEST_F(Lifetime, ClearAllEmptiesTheStoreAndLeavesTheWindowUp) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    const Handle h = popUp(c, u"File");
+    c.ClearAll();
+    EXPECT_EQ(c.MenuCount(), 0);
+    EXPECT_EQ(menuWindowsLoaded(), 1u);
+    EXPECT_TRUE(desk.IsWindowVisible(h));
+    EXPECT_EQ(c.m_OpenMenus.size(), 1u);
+    // A click on the orphaned level finds no menu record: nothing reaches the host, nothing breaks.
+    clickAt(h, 30, kNewY);
+    EXPECT_TRUE(log().events.empty());
+    c.HideMenus();
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    c.ClearAll();  // on an empty store
+    EXPECT_EQ(c.MenuCount(), 0);
+}
+
+TEST_F(Lifetime, RemoveOpenMenuCases) {
+    Velmora30& c = newControl();
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> before;
+        Handle remove;
+        std::vector<std::int32_t> after;
+    } cases[] = {
+        {"not listed", {11, 12, 13}, 99, {11, 12, 13}},
+        {"middle keeps the order", {11, 12, 13}, 12, {11, 13}},
+        {"first", {11, 12, 13}, 11, {12, 13}},
+        {"last remaining", {11}, 11, {}},
+        {"empty list", {}, 11, {}},
+    };
+    for (const Case& k : cases) {
+        c.m_OpenMenus = k.before;
+        c.m_OpenMenuCount = static_cast<std::int16_t>(k.before.size());
+        c.m_hWndLastMenu = 13;
+        c.RemoveOpenMenu(k.remove);
+        EXPECT_EQ(c.m_OpenMenus, k.after) << k.name;
+        EXPECT_EQ(c.m_OpenMenuCount, static_cast<std::int16_t>(k.after.size())) << k.name;
+        EXPECT_EQ(c.m_hWndLastMenu, 13) << k.name;  // RemoveOpenMenu leaves it
+    }
+}
+
+TEST_F(Lifetime, AddOpenMenuAppendsWithoutADuplicateCheck) {
+    Velmora30& c = newControl();
+    c.AddOpenMenu(21);
+    c.AddOpenMenu(22);
+    c.AddOpenMenu(21);
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{21, 22, 21}));
+    EXPECT_EQ(c.m_OpenMenuCount, 3);
+    EXPECT_EQ(c.m_hWndLastMenu, 21);
+    c.RemoveOpenMenu(21);
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{22, 21}));
+}
+
+TEST_F(Lifetime, UnloadMenuWindowAndCloseChildOfClosePartsOfTheChain) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    const Handle top = popUp(c, u"File");
+    moveTo(top, 30, kRecentY);  // the submenu item (after a 3-row separator): opens "Recent"
+    auto parent = level(top);
+    ASSERT_TRUE(parent);
+    const Handle child = parent->m_hWndChild;
+    ASSERT_NE(child, 0);
+    DoEvents();
+    ASSERT_EQ(c.m_OpenMenus.size(), 2u);
+
+    c.CloseChildOf(12345);  // no level has that child
+    c.UnloadMenuWindow(12345);
+    EXPECT_EQ(menuWindowsLoaded(), 2u);
+
+    c.CloseChildOf(child);
+    EXPECT_FALSE(desk.IsWindow(child));
+    EXPECT_EQ(parent->m_hWndChild, 0);
+    EXPECT_EQ(parent->m_ChildKey, u"");
+    EXPECT_EQ(c.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+
+    c.UnloadMenuWindow(top);
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_TRUE(c.m_OpenMenus.empty());
+    EXPECT_EQ(c.m_hWndLastMenu, child);  // only KillAllMenus clears it
+}
+
+TEST_F(Lifetime, UnloadingAParentTakesItsChildAlong) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    const Handle top = popUp(c, u"File");
+    moveTo(top, 30, kRecentY);
+    DoEvents();
+    const Handle child = level(top)->m_hWndChild;
+    ASSERT_TRUE(desk.IsWindow(child));
+    c.UnloadMenuWindow(top);
+    EXPECT_FALSE(desk.IsWindow(child));
+    EXPECT_FALSE(desk.IsWindow(top));
+    EXPECT_TRUE(c.m_OpenMenus.empty());
+}
+
+TEST_F(Lifetime, TerminateWithMenusOpenClosesThemAndReleasesEverything) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    const Handle top = popUp(c, u"File");
+    moveTo(top, 30, kRecentY);
+    DoEvents();
+    ASSERT_EQ(menuWindowsLoaded(), 2u);
+    ASSERT_TRUE(c.ShowToolTip(u"tip", 50, 50));
+
+    c.Terminate();
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_FALSE(desk.IsWindow(top));
+    EXPECT_TRUE(c.m_OpenMenus.empty());
+    EXPECT_EQ(c.m_hWndLastMenu, 0);
+    EXPECT_FALSE(c.m_ToolTipForm);
+    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);  // levels and control all left
+    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    EXPECT_FALSE(c.m_MemDCMargins);
+    // The host's messages are no longer watched: a click on it reaches nobody of ours.
+    popUp(c, u"File");  // the store is empty: nothing shows
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    log().events.clear();
+    input->MoveMouse(700, 600);
+    input->PressButton(vk::VK_LBUTTON);
+    input->ReleaseButton(vk::VK_LBUTTON);
+    EXPECT_TRUE(log().events.empty());
+}
+
+TEST_F(Lifetime, DestroyingTheControlWithMenusOpenClosesThem) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    popUp(c, u"File");
+    ASSERT_EQ(menuWindowsLoaded(), 1u);
+    controls.clear();
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
+}
+
+TEST_F(Lifetime, AClickOnTheHostFormClosesTheMenusThroughTheHostMonitor) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    popUp(c, u"File");
+    ASSERT_TRUE(c.ShowToolTip(u"tip", 50, 50));
+    input->MoveMouse(800, 650);  // the host's client area, away from the menu
+    input->PressButton(vk::VK_LBUTTON);
+    input->ReleaseButton(vk::VK_LBUTTON);
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_FALSE(c.m_ToolTipForm);
+}
+
+TEST_F(Lifetime, TheIconColumnFollowsTheImageWidthAndTheFaceColourIsKept) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    c.SetVisualStyle(1);  // tsMSNet paints a solid face band
+    const Handle iml = imageList(20, 18, {rgb(9, 9, 9)});
+    c.SetImageList(Variant::long_(static_cast<std::int32_t>(iml)));
+    popUp(c, u"File");
+    EXPECT_EQ(c.m_IconColumnWidth, 28);
+    EXPECT_NE(c.m_ThemeFaceColor, 0);
+    c.HideMenus();
+    c.SetImageList(Variant::long_(0));  // sizes stay: the column keeps 28
+    popUp(c, u"File");
+    EXPECT_EQ(c.m_IconColumnWidth, 28);
+}
+
+}  // namespace
+}  // namespace vm::test
