@@ -44,10 +44,6 @@ bool createKey(const std::wstring& key) {
 
 void deleteTree(const std::wstring& key) { RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str()); RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str()); }
 
-// What a container needs to site the control: set the client site before loading, activate
-// when visible, and let the control paint its own window.
-constexpr DWORD kMiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_RECOMPOSEONRESIZE |
-                              OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT;
 
 }  // namespace
 
@@ -61,7 +57,7 @@ HRESULT registerServer() {
               setDefault(clsid + L"\\ToolboxBitmap32", path + L",30000") &&
               setDefault(clsid + L"\\TypeLib", guidText(LIBID_qorBrackenly30)) &&
               setDefault(clsid + L"\\Version", L"1.0") && setDefault(clsid + L"\\MiscStatus", L"0") &&
-              setDefault(clsid + L"\\MiscStatus\\1", std::to_wstring(kMiscStatus)) &&
+              setDefault(clsid + L"\\MiscStatus\\1", std::to_wstring(kControlMiscStatus)) &&
               setDefault(kProgId, kDescription) && setDefault(std::wstring(kProgId) + L"\\CLSID", guidText(CLSID_Velmora30)) &&
               setDefault(std::wstring(kProgId) + L"\\CurVer", kProgIdVersioned) &&
               setDefault(kProgIdVersioned, kDescription) &&

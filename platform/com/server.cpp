@@ -1,11 +1,13 @@
 // The in-process server's entry points.
+// The control's headers first: their constants share names with Windows macros.
+#include "platform/com/control_object.h"
+
 #include <windows.h>
 #include <olectl.h>
 
 #include <new>
 
 #include "platform/com/class_factory.h"
-#include "platform/com/control_object.h"
 #include "platform/com/module.h"
 #include "platform/com/qorBrackenly30.h"
 #include "platform/com/registration.h"

@@ -69,6 +69,25 @@ bool isMissing(const VARIANT* v) {
 
 [[noreturn]] void raise(std::int32_t number) { throw runtimeFault(number); }
 
+// Same type and value (strings by content, objects by identity).
+bool sameValue(const VARIANT& a, const VARIANT& b) {
+    if (a.vt != b.vt) return false;
+    switch (a.vt) {
+        case VT_EMPTY:
+        case VT_NULL: return true;
+        case VT_BSTR:
+            return SysStringLen(a.bstrVal) == SysStringLen(b.bstrVal) &&
+                   (SysStringLen(a.bstrVal) == 0 ||
+                    memcmp(a.bstrVal, b.bstrVal, SysStringLen(a.bstrVal) * sizeof(OLECHAR)) == 0);
+        case VT_DISPATCH:
+        case VT_UNKNOWN: return a.punkVal == b.punkVal;
+        case VT_ERROR: return a.scode == b.scode;
+        default: break;
+    }
+    if (a.vt & (VT_ARRAY | VT_BYREF)) return false;
+    return VarCmp(const_cast<VARIANT*>(&a), const_cast<VARIANT*>(&b), LOCALE_USER_DEFAULT, 0) == VARCMP_EQ;
+}
+
 // Resolves a declared type: aliases followed, enums as VT_I4, interface pointers as objects.
 // byRef tells that one level of pointer is the by-reference marker of the argument.
 VARTYPE resolveType(ITypeInfo* ti, const TYPEDESC& td, bool* byRef) {
@@ -132,6 +151,18 @@ void coerceArgument(const VARIANT& given, VARTYPE target, VARIANT& out) {
         return;
     }
     HRESULT hr = VariantChangeTypeEx(&out, &value, LOCALE_USER_DEFAULT, 0, target);
+    if (hr == DISP_E_OVERFLOW && target == VT_UI4) {
+        // Script hosts have no unsigned Long: a colour such as &H80000018 arrives as a negative
+        // Long and stands for the same 32 bits.
+        VARIANT asLong;
+        VariantInit(&asLong);
+        if (SUCCEEDED(VariantChangeTypeEx(&asLong, &value, LOCALE_USER_DEFAULT, 0, VT_I4))) {
+            VariantInit(&out);
+            out.vt = VT_UI4;
+            out.ulVal = static_cast<ULONG>(asLong.lVal);
+            hr = S_OK;
+        }
+    }
     VariantClear(&value);
     if (FAILED(hr)) {
         VariantInit(&out);
@@ -354,6 +385,7 @@ HRESULT TypeDispatch::invokeMember(DispatchHandler& h, const Member& m, DISPPARA
     Invocation inv;
     inv.id = m.id;
     inv.kind = m.kind;
+    std::vector<VARIANT> before;  // by-reference arguments as the member received them
     inv.args.resize(nParams);
     for (auto& a : inv.args) VariantInit(&a);
     try {
@@ -384,14 +416,23 @@ HRESULT TypeDispatch::invokeMember(DispatchHandler& h, const Member& m, DISPPARA
                 throw;
             }
         }
+        before.resize(nParams);
+        for (std::size_t i = 0; i < nParams; ++i) {
+            VariantInit(&before[i]);
+            if (m.params[i].byRef) VariantCopy(&before[i], &inv.args[i]);
+        }
         h.invokeMember(inv);
     } catch (...) {
+        for (auto& b : before) VariantClear(&b);
         return reportFault(currentFault(), iid_, excep);
     }
 
+    // Only what the member changed goes back: a variable it left alone keeps its value and type.
     for (std::size_t i = 0; i < nParams; ++i) {
-        if (m.params[i].byRef && source[i] >= 0) writeBack(inv.args[i], params->rgvarg[source[i]]);
+        if (m.params[i].byRef && source[i] >= 0 && !sameValue(before[i], inv.args[i]))
+            writeBack(inv.args[i], params->rgvarg[source[i]]);
     }
+    for (auto& b : before) VariantClear(&b);
     if (result) {
         VariantInit(result);
         if (inv.result.vt != VT_EMPTY) {
