@@ -69,4 +69,26 @@ bool saveScreenRegion(Platform& p, const Rect& region, const std::string& path) 
     return static_cast<bool>(out);
 }
 
+bool readScreenRegion(Platform& p, const Rect& region, std::vector<Color>& out) {
+    const int w = region.width(), h = region.height();
+    out.clear();
+    if (w <= 0 || h <= 0) return false;
+    Handle screen = p.GetDC(0);
+    if (!screen) return false;
+    Handle mem = p.CreateCompatibleDC(screen);
+    Handle bmp = p.CreateCompatibleBitmap(screen, w, h);
+    Handle old = p.SelectObject(mem, bmp);
+    const bool copied = p.BitBlt(mem, 0, 0, w, h, screen, region.left, region.top, rop::SRCCOPY);
+    p.ReleaseDC(0, screen);
+    if (copied) {
+        out.reserve(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.push_back(p.GetPixel(mem, x, y));
+    }
+    p.SelectObject(mem, old);
+    p.DeleteObject(bmp);
+    p.DeleteDC(mem);
+    return copied;
+}
+
 }  // namespace vm::demo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -9,5 +10,8 @@ namespace vm::demo {
 
 // False when the screen could not be read or the file not written.
 bool saveScreenRegion(Platform& p, const Rect& region, const std::string& path);
+
+// The region's pixels, top row first; false when the screen could not be read.
+bool readScreenRegion(Platform& p, const Rect& region, std::vector<Color>& out);
 
 }  // namespace vm::demo

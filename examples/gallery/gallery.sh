@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The offscreen half of the gallery: builds the native gallery program and writes its nine
+# pictures to out/gallery/STYLE-THEME-offscreen.png. (The demo program writes the Wine nine.)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+dir="$root/build/native"
+mkdir -p "$root/build" "$root/out/gallery"
+if ! { cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_BUILD_TESTS=ON \
+         && ninja -C "$dir" velmora_gallery; } > "$root/build/gallery-build.log" 2>&1; then
+  echo "gallery: build failed (build/gallery-build.log)" >&2
+  exit 1
+fi
+"$dir/examples/gallery/velmora_gallery" "$root/out/gallery"
