@@ -75,7 +75,14 @@ int main(int argc, char** argv) {
         control.SetImageList(Variant::long_(static_cast<std::int32_t>(iml)));
         demo::defineSampleMenu(control);
 
-        const demo::SampleShot shot = demo::showSample(control, p, *input, hostRect.left + 140, hostRect.top + 70);
+        // The control's own window is a small blank child of the host form: out of the way.
+        Rect client;
+        p.GetClientRect(host.hwnd(), client);
+        p.MoveWindow(static_cast<Handle>(control.hWnd()), client.right - 40, client.bottom - 40, 34, 33);
+
+        // The child level hangs over the backdrop, so both shadows show: over the form and over the pattern.
+        const int menuX = hostRect.left + 290, menuY = hostRect.top + 80;
+        const demo::SampleShot shot = demo::showSample(control, p, *input, menuX, menuY);
         const bool kept = p.GetActiveWindow() == host.hwnd() && p.GetFocus() == host.hwnd();
         std::printf("demo: host active %s, menu and child shown %s, host kept activation and focus %s\n",
                     active ? "yes" : "no", shot.ok() ? "yes" : "no", kept ? "yes" : "no");
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
             for (int theme = 0; theme < 3; ++theme) {
                 control.SetVisualStyle(style);
                 control.SetTheme(theme);
-                const demo::SampleShot s = demo::showSample(control, p, *input, hostRect.left + 140, hostRect.top + 70);
+                const demo::SampleShot s = demo::showSample(control, p, *input, menuX, menuY);
                 std::vector<Color> pixels;
                 const Rect r = grown(s.bounds, 12);
                 const std::string path = galleryDir + "/" + demo::styleName(style) + "-" + demo::themeName(theme) +

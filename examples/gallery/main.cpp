@@ -39,13 +39,17 @@ int main(int argc, char** argv) {
                 site->containerWindow = host.hwnd();
                 Velmora30 control(site);
                 control.InitProperties();
+                Rect client;
+                desk.GetClientRect(host.hwnd(), client);  // the control's blank window, out of the way
+                desk.MoveWindow(static_cast<Handle>(control.hWnd()), client.right - 40, client.bottom - 40, 34, 33);
                 control.SetAutoSelectTheme(VFalse);
                 control.SetVisualStyle(style);
                 control.SetTheme(theme);
                 const Handle iml = demo::makeSampleImageList(desk);
                 control.SetImageList(Variant::long_(static_cast<std::int32_t>(iml)));
                 demo::defineSampleMenu(control);
-                const demo::SampleShot shot = demo::showSample(control, desk, input, 40, 40);
+                // The child level hangs over the desktop's pattern: both shadows show.
+                const demo::SampleShot shot = demo::showSample(control, desk, input, 116, 40);
                 const std::string path =
                     dir + "/" + demo::styleName(style) + "-" + demo::themeName(theme) + "-offscreen.png";
                 if (shot.ok() && desk.savePng(path))
