@@ -44,4 +44,5 @@ fi
 convert out/demo.bmp out/demo.png
 rm -f out/demo.bmp
 echo "demo: out/demo.png"
+bash "$root/examples/gallery/gallery.sh" || status=$?  # the offscreen nine; the demo wrote the Wine nine
 exit "$status"
