@@ -12,6 +12,8 @@ namespace vm::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the output goes to files and the README as it is.
+    RatioReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
