@@ -1,0 +1,265 @@
+// The real control in a real host window under Wine: a captioned top-level window that holds
+// activation and the focus (it logs the keys that reach it), a Velmora30 on it through a
+// ContainerSite whose Parent is a HostForm for that window (user mode), and an event log that
+// also notes which menu windows were still alive when each event came. Input is real
+// (SendInput through the input driver); every wait has a bound.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/velmora30.h"
+#include "interaction/hooks.h"
+#include "interaction/menu_level.h"
+#include "keyboard/hot_keys.h"
+#include "keyboard/key_names.h"
+#include "platform/runtime/form.h"
+#include "platform/runtime/subclass_server.h"
+#include "platform/runtime/user_control.h"
+#include "presentation/palette.h"
+#include "presentation/text.h"
+#include "presentation/theme_detect.h"
+#include "tests/e2e/screen.h"
+
+namespace vm::e2e {
+
+constexpr std::uint32_t kBound = 3000;  // ms: the most any awaited condition may take
+constexpr Point kParked{1015, 760};     // the pointer's place when it must touch no menu
+
+inline std::size_t menuWindowsLoaded() {
+    std::size_t n = 0;
+    for (Form* f : loadedForms())
+        if (f->isLoaded() && f->Tag == u"qorVelmora") ++n;
+    return n;
+}
+
+struct Event {
+    std::string name;  // Click, Down, Move, Up
+    int menu = 0, item = 0;
+    std::u16string menuKey, itemKey;
+    int button = 0;
+    float x = 0, y = 0;
+    std::size_t levelsLoaded = 0;  // menu forms still loaded when it came
+    std::size_t windowsAlive = 0;  // of the watched level windows, those that still existed
+};
+
+class EventLog : public Velmora30Events {
+public:
+    std::vector<Event> events;
+    std::vector<Handle> watched;  // level windows whose life the log notes
+
+    void MenuItemClick(std::int16_t m, const std::u16string& mk, std::int16_t i, const std::u16string& ik) override {
+        add("Click", m, mk, i, ik, 0, 0, 0);
+    }
+    void MenuItemMouseDown(std::int16_t m, const std::u16string& mk, std::int16_t i, const std::u16string& ik,
+                           std::int16_t b, std::int16_t, float x, float y) override {
+        add("Down", m, mk, i, ik, b, x, y);
+    }
+    void MenuItemMouseMove(std::int16_t m, const std::u16string& mk, std::int16_t i, const std::u16string& ik,
+                           std::int16_t b, std::int16_t, float x, float y) override {
+        add("Move", m, mk, i, ik, b, x, y);
+    }
+    void MenuItemMouseUp(std::int16_t m, const std::u16string& mk, std::int16_t i, const std::u16string& ik,
+                         std::int16_t b, std::int16_t, float x, float y) override {
+        add("Up", m, mk, i, ik, b, x, y);
+    }
+
+    // "Click1.2" for MenuItemClick of item 2 of menu 1; moves left out unless asked for.
+    std::vector<std::string> names(bool withMoves = false) const {
+        std::vector<std::string> v;
+        for (const Event& e : events)
+            if (withMoves || e.name != "Move") v.push_back(e.name + std::to_string(e.menu) + "." + std::to_string(e.item));
+        return v;
+    }
+    std::size_t count(const std::string& name) const {
+        std::size_t n = 0;
+        for (const Event& e : events) n += e.name == name;
+        return n;
+    }
+
+private:
+    void add(const char* name, int m, const std::u16string& mk, int i, const std::u16string& ik, int b, float x,
+             float y) {
+        Event e{name, m, i, mk, ik, b, x, y, menuWindowsLoaded(), 0};
+        for (Handle h : watched) e.windowsAlive += platform().IsWindow(h) ? 1 : 0;
+        events.push_back(e);
+    }
+};
+
+class HostedControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend_ = createBackend();
+        setPlatform(backend_.get());
+        input_ = createInputDriver(*backend_);
+        KeyNamesReady() = false;
+        KeyNames() = KeyNameTable();
+        resetHookRegistry();
+        resetKeyboardLayoutCache();
+        input().MoveMouse(kParked.x, kParked.y);
+        host = topLevel(Rect{100, 100, 560, 460}, u"host", hostKeys);
+        ASSERT_TRUE(activate(host)) << "the host window never became active";
+
+        site_ = std::make_shared<SimpleContainerSite>();
+        site_->userMode = true;
+        site_->parent = std::make_shared<HostForm>(host);
+        site_->containerWindow = host;
+        control_ = std::make_unique<Velmora30>(site_);
+        control_->SetEventListener(&log);
+        control_->InitProperties();
+        control_->SetAutoSelectTheme(VFalse);
+        control_->SetVisualStyle(tsMSNet);
+        control_->SetTheme(XPOlive);
+    }
+    void TearDown() override {
+        control_.reset();
+        for (Form* f : loadedForms()) f->Unload();
+        for (Handle h : windows_) p().DestroyWindow(h);
+        p().ProcessPendingMessages();
+        subclassServer().reset();
+        resetHookRegistry();
+        input_.reset();
+        setPlatform(nullptr);
+        backend_.reset();
+    }
+
+    Platform& p() { return *backend_; }
+    InputDriver& input() { return *input_; }
+    Velmora30& c() { return *control_; }
+
+    // A captioned top-level window whose key-downs go to `keys`.
+    Handle topLevel(Rect r, const std::u16string& title, std::vector<int>& keys) {
+        WindowDesc d;
+        d.captioned = true;
+        d.visible = true;
+        d.toolWindow = false;
+        d.rect = r;
+        d.title = title;
+        d.proc = [&keys](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
+            if (m == msg::WM_KEYDOWN) keys.push_back(static_cast<int>(w));
+            return 0;
+        };
+        const Handle h = p().CreateWindowV(d);
+        windows_.push_back(h);
+        return h;
+    }
+    bool activate(Handle h) {
+        p().SetForegroundWindow(h);
+        p().SetFocus(h);
+        return input().WaitFor([&] { return p().GetActiveWindow() == h && p().GetFocus() == h; }, kBound);
+    }
+
+    // "File" (menu 1): New, Open (Ctrl+O, tooltip), separator, Recent (submenu -> "Recent"), Exit.
+    // "Recent" (menu 2): One, Two (disabled). "Edit" (menu 3): Cut, Save with Ctrl+S.
+    void sampleMenus() {
+        auto menus = c().Menus();
+        auto file = menus->Add(u"File")->MenuItems();
+        file->Add(tsMenuCaption, u"&New", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"new");
+        file->Add(tsMenuCaption, u"&Open", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"open", 0, Variant(), u"",
+                  u"Opens a file", u"Ctrl+O");
+        file->Add(tsMenuSeperator, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"sep");
+        file->Add(tsSubMenu, u"&Recent", VFalse, VTrue, -1, -1, -1, VFalse, u"Recent", u"recent");
+        file->Add(tsMenuCaption, u"E&xit", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"exit");
+        auto recent = menus->Add(u"Recent")->MenuItems();
+        recent->Add(tsMenuCaption, u"One", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"one");
+        recent->Add(tsMenuCaption, u"Two", VFalse, VFalse, -1, -1, -1, VFalse, u"", u"two");
+        auto edit = menus->Add(u"Edit")->MenuItems();
+        edit->Add(tsMenuCaption, u"Cu&t", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"cut");
+        edit->Add(tsMenuCaption, u"&Save", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"save", 0, Variant(), u"", u"",
+                  u"Ctrl+S");
+    }
+
+    // Pops a menu up with its top-left corner (top-right right to left) at screen pixel (x, y)
+    // and waits until it is on the screen and in the open-menu list; its window, or 0.
+    Handle popUp(const std::u16string& key, int x, int y) {
+        const std::size_t before = c().m_OpenMenus.size();
+        c().PopUpMenu(key, static_cast<float>(x * p().TwipsPerPixelX()), static_cast<float>(y * p().TwipsPerPixelY()));
+        if (!input().WaitFor([&] { return c().m_OpenMenus.size() > before; }, kBound)) return 0;
+        const Handle h = static_cast<Handle>(c().m_OpenMenus.back());
+        EXPECT_TRUE(waitPainted(h)) << "the level never reached the screen";
+        return h;
+    }
+    static std::shared_ptr<MenuLevel> level(Handle h) { return std::dynamic_pointer_cast<MenuLevel>(findLoadedForm(h)); }
+
+    // The screen over the level shows its back buffer.
+    bool waitPainted(Handle h) {
+        return input().WaitFor([&] {
+            auto l = level(h);
+            Rect r;
+            if (!l || !p().IsWindowVisible(h) || !p().GetWindowRect(h, r)) return false;
+            const Rect onScreen = clipToScreen(p(), r);
+            const Rect inWindow{onScreen.left - r.left, onScreen.top - r.top, onScreen.right - r.left,
+                                onScreen.bottom - r.top};
+            return Block(p(), onScreen).firstDifference(Block(p(), inWindow, l->hDC())).empty();
+        }, kBound);
+    }
+
+    // Band tops of the visible rows of a level whose line height is ht, in item order; 0 for a
+    // separator. The default spacing: first text top 7, half-spacing 5, rows ht + 9 apart, a
+    // separator 3 rows.
+    static std::vector<int> bandTops(int ht, const std::vector<bool>& isSeparator) {
+        std::vector<int> tops;
+        int t = 7;
+        for (bool sep : isSeparator) {
+            tops.push_back(sep ? 0 : t - 5);
+            t += sep ? 3 : ht + 9;
+        }
+        return tops;
+    }
+    // Band tops of "File": New, Open, (separator), Recent, Exit.
+    static std::vector<int> fileBands(Handle level) {
+        const int ht = MeasureLineHeight(HostedControl::level(level)->hDC());
+        return bandTops(ht, {false, false, true, false, false});
+    }
+    Rect rectOf(Handle h) {
+        Rect r;
+        p().GetWindowRect(h, r);
+        return r;
+    }
+    // Moves the real pointer to (x, y) of the level's window.
+    void pointAt(Handle level, int x, int y) {
+        const Rect r = rectOf(level);
+        input().MoveMouse(r.left + x, r.top + y);
+    }
+    // The pointer over the middle of row `item` (1-based, separators counted) of "File".
+    void pointAtFileItem(Handle level, int item, int x = 30) {
+        const int ht = MeasureLineHeight(HostedControl::level(level)->hDC());
+        pointAt(level, x, fileBands(level)[static_cast<std::size_t>(item - 1)] + 5 + ht / 2);
+    }
+    // Ctrl+key through the thread hook, as the user types it.
+    void ctrl(int key) {
+        input().KeyDown(vk::VK_CONTROL);
+        input().TapKey(key);
+        input().KeyUp(vk::VK_CONTROL);
+    }
+    // Pops up "File" at (150, 150), points at Recent and waits for its child; {parent, child}.
+    std::pair<Handle, Handle> fileWithChild() {
+        const Handle top = popUp(u"File", 150, 150);
+        if (!top) return {0, 0};
+        pointAtFileItem(top, 4);
+        Handle child = 0;
+        input().WaitFor([&] {
+            auto l = level(top);
+            child = l ? l->m_hWndChild : 0;
+            return child > 0 && p().IsWindowVisible(child);
+        }, kBound);
+        if (child) EXPECT_TRUE(waitPainted(child));
+        return {top, child};
+    }
+
+    Handle host = 0;
+    std::vector<int> hostKeys, otherKeys;  // key-downs that reached the host, and another window
+    EventLog log;
+
+private:
+    std::unique_ptr<Platform> backend_;
+    std::unique_ptr<InputDriver> input_;
+    std::shared_ptr<SimpleContainerSite> site_;
+    std::unique_ptr<Velmora30> control_;
+    std::vector<Handle> windows_;
+};
+
+}  // namespace vm::e2e

@@ -1,0 +1,144 @@
+// Real keys into the real control: Down and Enter choose an item of an open menu, Ctrl+S fires
+// its item with no menu open and only while the host is active; and the tooltip's delays on the
+// real clock.
+#include <algorithm>
+
+#include "tests/e2e/host_fixture.h"
+
+namespace vm::e2e {
+namespace {
+
+using Keys = HostedControl;
+
+TEST_F(Keys, DownAndEnterChooseAnItem) {
+    sampleMenus();
+    const Handle top = popUp(u"File", 150, 150);
+    ASSERT_NE(top, 0);
+    log.watched = {top};
+    const Rect r = rectOf(top);
+    const std::vector<int> band = fileBands(top);
+    const Color fill = HighlightFillColor(c().VisualStyle(), c().Theme()).color();
+
+    input().TapKey(vk::VK_DOWN);  // the first item
+    input().TapKey(vk::VK_DOWN);  // then Open
+    ASSERT_TRUE(input().WaitFor([&] { return level(top) && level(top)->m_CurItem == 2; }, kBound));
+    EXPECT_TRUE(input().WaitFor([&] { return screenPixel(p(), r.left + 3, r.top + band[1] + 1) == fill; }, kBound))
+        << "Open is not highlighted on the screen";
+    EXPECT_NE(screenPixel(p(), r.left + 3, r.top + band[0] + 1), fill);
+
+    input().TapKey(vk::VK_RETURN);
+    ASSERT_TRUE(input().WaitFor([&] { return log.count("Click") > 0; }, kBound)) << "Enter chose nothing";
+    EXPECT_EQ(log.names(), std::vector<std::string>{"Click1.2"});
+    EXPECT_EQ(log.events[0].itemKey, u"open");
+    EXPECT_EQ(log.events[0].windowsAlive, 0u);
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    for (int k : {vk::VK_DOWN, vk::VK_RETURN})
+        EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), k), 0) << "the level takes key " << k;
+}
+
+TEST_F(Keys, DownPastTheLastItemWrapsToTheFirstSkippingTheSeparator) {
+    sampleMenus();
+    const Handle top = popUp(u"File", 150, 150);
+    ASSERT_NE(top, 0);
+    struct Step {
+        int key, want;
+    } steps[] = {{vk::VK_UP, 5}, {vk::VK_UP, 4}, {vk::VK_UP, 2}, {vk::VK_DOWN, 4}, {vk::VK_DOWN, 5}, {vk::VK_DOWN, 1}};
+    for (const Step& s : steps) {
+        input().TapKey(s.key);
+        EXPECT_TRUE(input().WaitFor([&] { return level(top) && level(top)->m_CurItem == s.want; }, kBound))
+            << "after key " << s.key << " the current item is " << level(top)->m_CurItem << ", not " << s.want;
+    }
+}
+
+TEST_F(Keys, CtrlSFiresItsItemWithNoMenuOpenOnlyWhileTheHostIsActive) {
+    sampleMenus();
+    ASSERT_EQ(menuWindowsLoaded(), 0u);
+    ctrl('S');
+    ASSERT_TRUE(input().WaitFor([&] { return log.count("Click") == 1; }, kBound)) << "Ctrl+S did nothing";
+    EXPECT_EQ(log.names(), std::vector<std::string>{"Click3.2"});
+    EXPECT_EQ(log.events[0].menuKey, u"Edit");
+    EXPECT_EQ(log.events[0].itemKey, u"save");
+    EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), 'S'), 0) << "the hot key is swallowed";
+
+    input().TapKey('S');  // without Ctrl the key is the host's
+    ASSERT_TRUE(input().WaitFor([&] { return std::count(hostKeys.begin(), hostKeys.end(), 'S') == 1; }, kBound));
+    EXPECT_EQ(log.events.size(), 1u);
+
+    const Handle other = topLevel(Rect{620, 420, 900, 700}, u"other", otherKeys);
+    ASSERT_TRUE(activate(other));
+    ASSERT_FALSE(c().IsHostActive());
+    ctrl('S');
+    // The key passed the hook untouched: the active window got it and nothing fired.
+    ASSERT_TRUE(input().WaitFor([&] { return std::count(otherKeys.begin(), otherKeys.end(), 'S') == 1; }, kBound))
+        << "Ctrl+S was swallowed while another window was active";
+    EXPECT_EQ(log.events.size(), 1u);
+
+    ASSERT_TRUE(activate(host));
+    ctrl('S');
+    EXPECT_TRUE(input().WaitFor([&] { return log.count("Click") == 2; }, kBound)) << "the host is active again";
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+}
+
+using ToolTips = HostedControl;
+
+// The tooltip shows once the pre-delay and one display tick (25 ms) have passed and goes when
+// the post-delay has passed after that. Only lower bounds are checked: a loaded machine may be
+// late, never early.
+TEST_F(ToolTips, ATooltipAppearsAfterThePreDelayAndGoesAfterThePostDelay) {
+    sampleMenus();
+    constexpr std::uint32_t pre = 300, post = 600;
+    const Color back = rgb(10, 200, 30);
+    c().SetToolTipPreTime(pre);
+    c().SetToolTipPostTime(post);
+    c().SetToolTipBackColor(back);
+    const Handle top = popUp(u"File", 150, 150);
+    ASSERT_NE(top, 0);
+
+    const std::uint32_t t0 = p().GetTickCount();
+    pointAtFileItem(top, 2);  // Open, "Opens a file"
+    Point cursor;
+    ASSERT_TRUE(p().GetCursorPos(cursor));
+    EXPECT_FALSE(c().m_ToolTipForm) << "no tooltip before the pre-delay";
+    ASSERT_TRUE(input().WaitFor([&] { return c().m_ToolTipForm && p().IsWindowVisible(c().m_ToolTipForm->hWnd()); },
+                                pre + kBound))
+        << "no tooltip";
+    const std::uint32_t shown = p().GetTickCount();
+    EXPECT_GE(shown - t0, pre + 25);
+    const Handle tip = c().m_ToolTipForm->hWnd();
+    auto* tipForm = dynamic_cast<frmToolTip*>(c().m_ToolTipForm.get());
+    ASSERT_NE(tipForm, nullptr);
+    EXPECT_EQ(tipForm->txtToolTip.Caption(), u"Opens a file");
+
+    // On the screen: at the cursor's x, one tooltip height below it, in the control's colour.
+    const Rect tr = rectOf(tip);
+    EXPECT_EQ(tr.left, cursor.x);
+    EXPECT_EQ(tr.top, cursor.y + tr.height());
+    EXPECT_TRUE(input().WaitFor([&] { return screenPixel(p(), tr.left + 3, tr.top + 3) == back; }, kBound))
+        << "screen shows " << hex(screenPixel(p(), tr.left + 3, tr.top + 3));
+    EXPECT_EQ(p().GetActiveWindow(), host);
+
+    ASSERT_TRUE(input().WaitFor([&] { return !p().IsWindow(tip); }, post + kBound)) << "the tooltip stayed";
+    const std::uint32_t gone = p().GetTickCount();
+    EXPECT_GE(gone - t0, pre + 25 + post);
+    EXPECT_FALSE(c().m_ToolTipForm);
+    EXPECT_TRUE(p().IsWindow(top)) << "the tooltip goes, the menu stays";
+}
+
+TEST_F(ToolTips, LeavingTheItemBeforeThePreDelayShowsNone) {
+    sampleMenus();
+    c().SetToolTipPreTime(400);
+    c().SetToolTipPostTime(600);
+    const Handle top = popUp(u"File", 150, 150);
+    ASSERT_NE(top, 0);
+    pointAtFileItem(top, 2);
+    input().MoveMouse(kParked.x, kParked.y);  // off the level: leave tracking cancels the tip
+    ASSERT_TRUE(input().WaitFor([&] { return level(top) && level(top)->m_CurItem == -1; }, kBound));
+    // Back on Open: its tip waits a whole pre-delay counted from the return, not from the first visit.
+    const std::uint32_t back = p().GetTickCount();
+    pointAtFileItem(top, 2, 31);
+    ASSERT_TRUE(input().WaitFor([&] { return static_cast<bool>(c().m_ToolTipForm); }, 400 + kBound));
+    EXPECT_GE(p().GetTickCount() - back, 400u + 25u) << "the first visit's timer was not cancelled";
+}
+
+}  // namespace
+}  // namespace vm::e2e

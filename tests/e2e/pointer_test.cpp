@@ -1,0 +1,188 @@
+// The real pointer over the real control's menus: highlighting and cascading to the child's
+// place, the click's events with every level gone before MenuItemClick, and the paths that
+// close everything without choosing.
+#include <algorithm>
+
+#include "tests/e2e/host_fixture.h"
+
+namespace vm::e2e {
+namespace {
+
+using Pointer = HostedControl;
+
+struct Cascade {
+    const char* name;
+    bool rtl;
+    int popX;  // screen pixel of the top-left corner (top-right right to left)
+};
+const Cascade kCascades[] = {
+    {"left to right: the child opens on the right, overlapping the parent by four", false, 150},
+    {"left to right at the screen's edge: the child opens to the left", false, 1020},
+    {"right to left: the child opens on the left, flush with the parent", true, 600},
+};
+
+TEST_F(Pointer, HoverHighlightsAndCascadesToTheChildsPlace) {
+    for (const Cascade& k : kCascades) {
+        SCOPED_TRACE(k.name);
+        c().SetRightToLeft(toVBool(k.rtl));
+        if (c().Menus()->Count() == 0) sampleMenus();
+        log.events.clear();
+        const Handle top = popUp(u"File", k.popX, 150);
+        ASSERT_NE(top, 0);
+        const Rect pr = rectOf(top);
+        const std::vector<int> band = fileBands(top);
+        const Color fill = HighlightFillColor(c().VisualStyle(), c().Theme()).color();
+
+        pointAtFileItem(top, 1);
+        EXPECT_TRUE(input().WaitFor([&] { return screenPixel(p(), pr.left + 3, pr.top + band[0] + 1) == fill; }, kBound))
+            << "New is not highlighted on the screen";
+        EXPECT_EQ(level(top)->m_CurItem, 1);
+        EXPECT_EQ(level(top)->m_hWndChild, 0);
+
+        pointAtFileItem(top, 4);
+        Handle child = 0;
+        ASSERT_TRUE(input().WaitFor([&] { return (child = level(top)->m_hWndChild) > 0 && p().IsWindowVisible(child); },
+                                    kBound))
+            << "no child level";
+        EXPECT_TRUE(waitPainted(child));
+        // (Read near the parent's right end: a child opened to the left covers its left part.)
+        const int xr = pr.right - 8;
+        EXPECT_NE(screenPixel(p(), xr, pr.top + band[0] + 1), fill) << "New lost its highlight";
+        EXPECT_EQ(screenPixel(p(), xr, pr.top + band[3] + 1), fill) << "Recent is highlighted";
+
+        const Rect cr = rectOf(child);
+        int wantLeft = pr.left + pr.width() - 4;
+        if (k.rtl)
+            wantLeft = pr.left - cr.width();
+        else if (wantLeft + cr.width() > p().ScreenWidth())
+            wantLeft = pr.left + 4 - cr.width();
+        EXPECT_EQ(cr.left, wantLeft);
+        EXPECT_EQ(cr.top, pr.top + band[3]) << "the child's top is its item's band top";
+        EXPECT_EQ(c().m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(top), static_cast<std::int32_t>(child)}));
+        EXPECT_EQ(p().GetActiveWindow(), host) << "menus never take activation";
+        EXPECT_EQ(p().GetFocus(), host);
+
+        // Over to the child: it highlights, the parent keeps it and its own highlight.
+        pointAt(child, cr.width() / 2, 2 + 5 + MeasureLineHeight(level(child)->hDC()) / 2);
+        EXPECT_TRUE(input().WaitFor([&] { return level(child) && level(child)->m_CurItem == 1; }, kBound));
+        EXPECT_EQ(level(top)->m_hWndChild, child);
+
+        // Another caption of the parent closes the child.
+        pointAtFileItem(top, 5);
+        EXPECT_TRUE(input().WaitFor([&] { return !p().IsWindow(child); }, kBound)) << "the child stayed";
+        EXPECT_EQ(level(top)->m_hWndChild, 0);
+        EXPECT_EQ(c().m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+
+        std::vector<std::string> moves;
+        for (const Event& e : log.events)
+            if (e.name == "Move") moves.push_back(std::to_string(e.menu) + "." + std::to_string(e.item));
+        EXPECT_EQ(moves, (std::vector<std::string>{"1.1", "1.4", "2.1", "1.5"}));
+        EXPECT_TRUE(log.names().empty()) << "hovering chose nothing";
+
+        c().HideMenus();
+        EXPECT_FALSE(p().IsWindow(top));
+        input().MoveMouse(kParked.x, kParked.y);
+    }
+}
+
+TEST_F(Pointer, AClickRaisesDownUpThenClickOnceEveryLevelIsGone) {
+    sampleMenus();
+    auto [top, child] = fileWithChild();
+    ASSERT_NE(child, 0);
+    log.watched = {top, child};
+    log.events.clear();
+    const Rect cr = rectOf(child);
+    const int x = cr.width() / 2, y = 2 + 5 + MeasureLineHeight(level(child)->hDC()) / 2;
+    pointAt(child, x, y);
+    ASSERT_TRUE(input().WaitFor([&] { return level(child) && level(child)->m_CurItem == 1; }, kBound));
+    input().PressButton(vk::VK_LBUTTON);
+    input().ReleaseButton(vk::VK_LBUTTON);
+    ASSERT_TRUE(input().WaitFor([&] { return log.count("Click") > 0; }, kBound)) << "no click";
+
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"Down2.1", "Up2.1", "Click2.1"}));
+    const Event& down = log.events[log.events.size() - 3];
+    EXPECT_EQ(down.button, 1);
+    EXPECT_EQ(down.itemKey, u"one");
+    EXPECT_EQ(down.menuKey, u"Recent");
+    EXPECT_FLOAT_EQ(down.x, (cr.left + x) * p().TwipsPerPixelX()) << "screen twips of the pointer";
+    EXPECT_FLOAT_EQ(down.y, (cr.top + y) * p().TwipsPerPixelY());
+    EXPECT_EQ(log.events[log.events.size() - 2].windowsAlive, 2u) << "MouseUp comes with the levels still open";
+    const Event& click = log.events.back();
+    EXPECT_EQ(click.itemKey, u"one");
+    EXPECT_EQ(click.levelsLoaded, 0u) << "a menu form was still loaded at the click";
+    EXPECT_EQ(click.windowsAlive, 0u) << "a level window still existed at the click";
+    EXPECT_TRUE(c().m_OpenMenus.empty());
+    EXPECT_EQ(p().GetActiveWindow(), host);
+}
+
+// A press on a row that chooses nothing still closes everything and reports item 0 of the level.
+TEST_F(Pointer, AClickThatChoosesNothingClosesEverythingAndReportsItemZero) {
+    sampleMenus();
+    struct Case {
+        const char* name;
+        bool inChild;
+        int row;  // 1-based row of the level pointed at
+        const char* click;
+    } cases[] = {
+        {"the disabled item Two", true, 2, "Click2.0"},
+        {"the submenu item Recent", false, 4, "Click1.0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto [top, child] = fileWithChild();
+        ASSERT_NE(child, 0);
+        log.watched = {top, child};
+        log.events.clear();
+        if (k.inChild) {
+            const int ht = MeasureLineHeight(level(child)->hDC());
+            pointAt(child, rectOf(child).width() / 2, 2 + (k.row - 1) * (ht + 9) + 5 + ht / 2);
+            ASSERT_TRUE(input().WaitFor([&] { return level(child) && level(child)->m_CurItem == k.row; }, kBound));
+        } else {
+            pointAtFileItem(top, k.row, 40);
+        }
+        input().PressButton(vk::VK_LBUTTON);
+        input().ReleaseButton(vk::VK_LBUTTON);
+        ASSERT_TRUE(input().WaitFor([&] { return log.count("Click") > 0; }, kBound)) << "no click";
+        EXPECT_EQ(log.names(), std::vector<std::string>{k.click}) << "no Down or Up for a row that chooses nothing";
+        EXPECT_EQ(log.events.back().windowsAlive, 0u);
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+        input().MoveMouse(kParked.x, kParked.y);
+    }
+}
+
+class ClosePaths : public HostedControl, public ::testing::WithParamInterface<const char*> {
+protected:
+    void trigger(const std::string& how) {
+        if (how == "Escape") {
+            input().TapKey(vk::VK_ESCAPE);
+        } else if (how == "AnotherWindowActivated") {
+            const Handle other = topLevel(Rect{620, 420, 900, 700}, u"other", otherKeys);
+            ASSERT_TRUE(activate(other));
+        } else if (how == "ClickOnTheHost") {
+            input().MoveMouse(120, 440);  // the host's client area, clear of the menus
+            input().PressButton(vk::VK_LBUTTON);
+            input().ReleaseButton(vk::VK_LBUTTON);
+        }
+    }
+};
+
+TEST_P(ClosePaths, CloseEveryLevelWithoutChoosing) {
+    sampleMenus();
+    auto [top, child] = fileWithChild();
+    ASSERT_NE(child, 0);
+    const Handle second = popUp(u"Edit", 400, 150);  // a second menu of the same control
+    ASSERT_NE(second, 0);
+    log.events.clear();
+    trigger(GetParam());
+    EXPECT_TRUE(input().WaitFor([&] { return menuWindowsLoaded() == 0; }, kBound)) << menuWindowsLoaded() << " left";
+    for (Handle h : {top, child, second}) EXPECT_FALSE(p().IsWindow(h));
+    EXPECT_TRUE(c().m_OpenMenus.empty());
+    EXPECT_TRUE(log.names().empty());
+    if (GetParam() == std::string("Escape"))
+        EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), vk::VK_ESCAPE), 0) << "the level takes Escape";
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, ClosePaths, ::testing::Values("Escape", "AnotherWindowActivated", "ClickOnTheHost"));
+
+}  // namespace
+}  // namespace vm::e2e
