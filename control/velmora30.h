@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "control/control_tokens.h"
 #include "control/events.h"
 #include "control/velmora30_state.h"
 #include "interaction/host_monitor.h"

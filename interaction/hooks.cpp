@@ -22,16 +22,17 @@ void HookAddClient(std::int32_t token, std::int32_t window, std::int32_t kind) {
     Platform& p = platform();
     if (r.m_HookClients.empty())
         r.m_hKeyboardHook = p.SetWindowsHookEx(WH_KEYBOARD, KeyboardProc, p.GetCurrentThreadId());
-    auto listed = [token](const HookEntry& e) { return e.token == token; };
+    // Controls and levels draw tokens from separate tables, so a client is its token and its kind.
+    auto listed = [token, kind](const HookEntry& e) { return e.token == token && e.kind == kind; };
     if (std::any_of(r.m_HookClients.begin(), r.m_HookClients.end(), listed)) return;
     r.m_HookClients.push_back(HookEntry{token, window, kind});
     ++r.m_HookClientCount;
 }
 
-void HookRemoveClient(std::int32_t token) {
+void HookRemoveClient(std::int32_t token, std::int32_t kind) {
     HookRegistry& r = hookRegistry();
     auto it = std::find_if(r.m_HookClients.begin(), r.m_HookClients.end(),
-                           [token](const HookEntry& e) { return e.token == token; });
+                           [token, kind](const HookEntry& e) { return e.token == token && e.kind == kind; });
     if (it != r.m_HookClients.end()) {
         r.m_HookClients.erase(it);
         --r.m_HookClientCount;

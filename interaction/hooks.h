@@ -37,16 +37,18 @@ HookRegistry& hookRegistry();
 // Forgets every client and the hook without calling the platform (a test that replaced its desktop).
 void resetHookRegistry();
 
-// Adding: installs the hook when the list is empty; a token already listed is not added again.
+// A client is identified by its token together with its kind: controls and levels draw their tokens
+// from separate tables, so the same number may stand for one of each.
+// Adding: installs the hook when the list is empty; a client already listed is not added again.
 void HookAddClient(std::int32_t token, std::int32_t window, std::int32_t kind);
-// Removing: drops the token's entry; when no client is left, removes an installed hook (also
-// when the token was not listed).
-void HookRemoveClient(std::int32_t token);
+// Removing: drops the client's entry; when no client is left, removes an installed hook (also
+// when the client was not listed).
+void HookRemoveClient(std::int32_t token, std::int32_t kind);
 
 inline void HookAddControl(std::int32_t token, std::int32_t hWnd) { HookAddClient(token, hWnd, hookkind::Control); }
-inline void HookRemoveControl(std::int32_t token) { HookRemoveClient(token); }
+inline void HookRemoveControl(std::int32_t token) { HookRemoveClient(token, hookkind::Control); }
 inline void HookAddMenu(std::int32_t token, std::int32_t hWndMB) { HookAddClient(token, hWndMB, hookkind::MenuLevel); }
-inline void HookRemoveMenu(std::int32_t token) { HookRemoveClient(token); }
+inline void HookRemoveMenu(std::int32_t token) { HookRemoveClient(token, hookkind::MenuLevel); }
 
 // The hook procedure given to the platform.
 std::intptr_t KeyboardProc(int nCode, std::uintptr_t wParam, std::intptr_t lParam);

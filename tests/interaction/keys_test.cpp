@@ -20,6 +20,19 @@ TEST_F(Keys, HookLivesExactlyWhileThereAreClients) {
     EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
 }
 
+TEST_F(Keys, AControlAndALevelWithTheSameTokenNumberAreTwoClients) {
+    // Their tokens come from separate tables, so one number can stand for one of each.
+    const std::int32_t before = hookRegistry().m_HookClientCount;
+    HookAddControl(777, 1);
+    HookAddMenu(777, 2);
+    EXPECT_EQ(hookRegistry().m_HookClientCount, before + 2);
+    HookRemoveMenu(777);
+    ASSERT_EQ(hookRegistry().m_HookClientCount, before + 1);
+    EXPECT_EQ(hookRegistry().m_HookClients.back().kind, hookkind::Control);
+    HookRemoveControl(777);
+    EXPECT_EQ(hookRegistry().m_HookClientCount, before);
+}
+
 TEST_F(Keys, NothingOpenAndCtrlUpPassesEveryKey) {
     std::vector<std::uintptr_t> seen;
     desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) {
