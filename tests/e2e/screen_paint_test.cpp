@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "control/velmora30.h"
 #include "interaction/hook_registry.h"
 #include "interaction/menu_level.h"
+#include "keyboard/key_names.h"
 #include "platform/runtime/subclass_server.h"
-#include "presentation/mem_dc.h"
+#include "platform/runtime/user_control.h"
 #include "presentation/palette.h"
-#include "presentation/show_level.h"
 #include "presentation/text.h"
 #include "tests/e2e/screen.h"
 
@@ -56,21 +57,33 @@ struct Level {
     bool placedLeft = false;
 };
 
+// A control of its own (user mode, no host form: popping up needs none) whose menu "M" holds
+// three captions (the first one checked) and a separator after the first.
 class ScreenPaint : public ::testing::Test {
 protected:
     void SetUp() override {
         backend_ = createBackend();
         setPlatform(backend_.get());
         input_ = createInputDriver(*backend_);
-        MenuLevel::install();
-        LoadMenuBitmaps(arrows_, margins_);
-        ASSERT_EQ(margins_.Width(), 24) << "the margins bitmap did not load";
+        KeyNamesReady() = false;
+        KeyNames() = KeyNameTable();
+        resetHookRegistry();
         input().MoveMouse(kParked.x, kParked.y);
         background_ = std::make_unique<Background>(p());
         ASSERT_TRUE(waitForPattern(p(), input(), Rect{0, 0, 720, 260})) << "the background never reached the screen";
+
+        control_ = std::make_unique<Velmora30>(std::make_shared<SimpleContainerSite>());
+        control_->InitProperties();
+        control_->SetAutoSelectTheme(VFalse);
+        auto items = control_->Menus()->Add(u"M")->MenuItems();
+        items->Add(tsMenuCaption, u"Open", VTrue, VTrue, -1, -1, -1, VFalse, u"", u"open");
+        items->Add(tsMenuSeperator, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"sep");
+        items->Add(tsMenuCaption, u"Save", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"save");
+        items->Add(tsMenuCaption, u"Quit", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"quit");
     }
     void TearDown() override {
-        unloadLevels();
+        if (control_) unloadLevels();
+        control_.reset();
         background_.reset();
         for (Form* f : loadedForms()) f->Unload();
         p().ProcessPendingMessages();
@@ -83,29 +96,23 @@ protected:
 
     Platform& p() { return *backend_; }
     InputDriver& input() { return *input_; }
+    Velmora30& c() { return *control_; }
 
-    ShowLevelState state(std::int32_t style, std::int32_t theme, bool rtl, bool shadows) {
-        ShowLevelState st;
-        st.defaultFont = std::make_shared<Font>();
-        st.visualStyle = style;
-        st.theme = theme;
-        st.rightToLeft = rtl;
-        st.menuShadows = shadows;
-        st.margins = &margins_;
-        return st;
+    void look(std::int32_t style, std::int32_t theme, bool rtl, bool shadows) {
+        c().SetVisualStyle(style);
+        c().SetTheme(theme);
+        c().SetRightToLeft(toVBool(rtl));
+        c().SetMenuShadows(toVBool(shadows));
     }
 
-    // Builds one level and waits until the screen shows exactly the window's back buffer.
-    Level build(ShowLevelState& st, const std::vector<PaintItem>& items, float x, float y) {
-        ShowLevelMenu m;
-        m.menuIndex = 1;
-        m.menuKey = u"M";
-        m.items = items;
-        ShowLevelResult r = fShowSubMenu(st, m, x, y, 0, 0, 0, u"");
+    // Pops "M" up at (x, y) twips and waits until the screen shows exactly the level's back buffer.
+    Level popUp(float x, float y) {
         Level l;
-        l.w = r.window;
-        l.hwnd = r.hwnd;
-        if (!l.hwnd) return l;
+        c().PopUpMenu(u"M", x, y);
+        if (!input().WaitFor([&] { return !c().m_OpenMenus.empty(); }, 3000)) return l;
+        l.hwnd = static_cast<Handle>(c().m_OpenMenus.back());
+        l.w = std::dynamic_pointer_cast<frmMenu>(findLoadedForm(l.hwnd));
+        if (!l.w) return Level{};
         l.W = l.w->ScaleWidth();
         l.H = l.w->ScaleHeight();
         p().GetWindowRect(l.hwnd, l.screen);
@@ -125,31 +132,21 @@ protected:
         return input().WaitFor([&] { return differenceFromBackBuffer(l).empty(); }, 3000);
     }
 
-    // Unloads every level and waits until the background is whole again where they were, so the
+    // Closes every level and waits until the background is whole again where they were, so the
     // next level's shadows are read from the pattern.
     void unloadLevels() {
-        for (Form* f : loadedForms())
-            if (f->Tag == u"qorVelmora") f->Unload();
+        c().HideMenus();
         for (const Rect& r : shown_)
             EXPECT_TRUE(waitForPattern(p(), input(), r)) << "the background did not come back";
         shown_.clear();
     }
 
-    // Three captions (the first one checked) and a separator after the first.
-    static std::vector<PaintItem> sampleItems() {
-        PaintItem open{u"Open", u"", true, true, true, tsMenuCaption};
-        PaintItem sep{u"", u"", true, true, false, tsMenuSeperator};
-        PaintItem save{u"Save", u"", true, true, false, tsMenuCaption};
-        PaintItem quit{u"Quit", u"", true, true, false, tsMenuCaption};
-        return {open, sep, save, quit};
-    }
-
-    cMemDC arrows_, margins_;
     std::unique_ptr<Background> background_;
 
 private:
     std::unique_ptr<Platform> backend_;
     std::unique_ptr<InputDriver> input_;
+    std::unique_ptr<Velmora30> control_;
     std::vector<Rect> shown_;
 };
 
@@ -173,8 +170,8 @@ class EveryLook : public ScreenPaint, public ::testing::WithParamInterface<LookC
 
 TEST_P(EveryLook, BaseImageShadowAndHighlightOnTheScreen) {
     const auto& [d, s, t] = GetParam();
-    ShowLevelState st = state(s, t, d.rtl, d.shadows);
-    Level l = build(st, sampleItems(), d.x, 1500);
+    look(s, t, d.rtl, d.shadows);
+    Level l = popUp(d.x, 1500);
     ASSERT_NE(l.hwnd, 0);
     EXPECT_EQ(l.placedLeft, d.wantPlacedLeft);
     ASSERT_EQ(l.screen.width(), l.W);
@@ -350,14 +347,26 @@ INSTANTIATE_TEST_SUITE_P(Looks, EveryLook,
                          });
 
 TEST_F(ScreenPaint, IconColumnStretchesTheStripToItsWidth) {
-    ShowLevelState st = state(tsMS2003, XPOlive, false, false);
-    st.imageWidth = 20;  // column 28
-    st.imageHeight = 16;
-    st.hIML = p().ImageListCreate(20, 16, 1);
-    ASSERT_NE(st.hIML, 0);
-    Level l = build(st, sampleItems(), 1500, 1500);
+    look(tsMS2003, XPOlive, false, false);
+    // One 20 x 16 image: a Long handle gives the control its sizes (column 28).
+    const Handle iml = p().ImageListCreate(20, 16, 1);
+    ASSERT_NE(iml, 0);
+    {
+        Handle screen = p().GetDC(0);
+        Handle mem = p().CreateCompatibleDC(screen);
+        Handle bmp = p().CreateCompatibleBitmap(screen, 20, 16);
+        Handle old = p().SelectObject(mem, bmp);
+        p().FillSolidRect(mem, Rect{0, 0, 20, 16}, rgb(200, 0, 0));
+        p().SelectObject(mem, old);
+        p().DeleteDC(mem);
+        p().ReleaseDC(0, screen);
+        ASSERT_EQ(p().ImageListAdd(iml, bmp, rgb(255, 0, 255)), 0);
+        p().DeleteObject(bmp);
+    }
+    c().SetImageList(Variant::long_(static_cast<std::int32_t>(iml)));
+    Level l = popUp(1500, 1500);
     ASSERT_NE(l.hwnd, 0);
-    EXPECT_EQ(st.iconColumnWidth, 28);
+    EXPECT_EQ(c().m_IconColumnWidth, 28);
     Block shot(p(), l.screen);
     EXPECT_EQ(hex(shot.at(1, 2)), hex(strip(XPOlive, 0)));
     EXPECT_EQ(hex(shot.at(28, 2)), hex(strip(XPOlive, 23)));
@@ -371,15 +380,16 @@ TEST_F(ScreenPaint, IconColumnStretchesTheStripToItsWidth) {
     // own one step back (the table's 12th entry).
     for (int x = 2; x <= 28; ++x) EXPECT_LE(redOf(shot.at(x, 2)), redOf(shot.at(x - 1, 2)) + 1) << x;
     unloadLevels();
-    p().ImageListDestroy(st.hIML);
+    c().SetImageList(Variant::long_(0));
+    p().ImageListDestroy(iml);
 }
 
 // A level pushed past the left edge: its shadow over the screen's part is the darkened
 // background, and the columns off the screen read as white (taken from the window's own buffer,
 // as no screen read can reach them).
 TEST_F(ScreenPaint, ShadowOffTheScreenReadsWhite) {
-    ShowLevelState st = state(tsMSNet, XPBlue, false, true);
-    Level l = build(st, sampleItems(), -600, 1500);
+    look(tsMSNet, XPBlue, false, true);
+    Level l = popUp(-600, 1500);
     ASSERT_NE(l.hwnd, 0);
     ASSERT_LT(l.screen.left, 0);
     EXPECT_EQ(hex(p().GetPixel(l.w->hDC(), 5, l.H - 1)), hex(rgb(225, 225, 225))) << "white darkened by level 2";
