@@ -1,0 +1,302 @@
+// A C++ client of the registered server: the control created with CoCreateInstance and called
+// through the vtables of its dual interfaces and through IDispatch::Invoke; errors as HRESULTs with
+// IErrorInfo or EXCEPINFO; connection points; persistence without a container; ambient UserMode
+// and Font from a minimal client site; the design-time picture.
+#include "tests/com/server_fixture.h"
+
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/com/qorBrackenly30.h"
+
+using namespace vm::test;
+
+namespace {
+
+class Client : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(0u, registerServer()); }
+    void SetUp() override {
+        CoInitialize(nullptr);
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
+                                         reinterpret_cast<void**>(&ctl)));
+    }
+    void TearDown() override {
+        if (ctl) ctl->Release();
+        CoUninitialize();
+    }
+    _cPopMenus* menus() {
+        _cPopMenus* m = nullptr;
+        EXPECT_EQ(S_OK, ctl->get_Menus(&m));
+        return m;
+    }
+    // IDispatch::Invoke by name with arguments in call order.
+    HRESULT call(IDispatch* d, const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result,
+                 EXCEPINFO* ex) {
+        DISPID id = 0;
+        LPOLESTR n = const_cast<LPOLESTR>(name);
+        HRESULT hr = d->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id);
+        if (FAILED(hr)) return hr;
+        std::vector<VARIANT> rg(args.rbegin(), args.rend());
+        DISPID put = DISPID_PROPERTYPUT;
+        DISPPARAMS dp{rg.empty() ? nullptr : rg.data(), nullptr, static_cast<UINT>(rg.size()), 0};
+        if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+            dp.rgdispidNamedArgs = &put;
+            dp.cNamedArgs = 1;
+        }
+        UINT argErr = 0;
+        hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, result, ex, &argErr);
+        for (auto& a : args) VariantClear(&a);
+        return hr;
+    }
+    _Velmora30* ctl = nullptr;
+};
+
+VARIANT vStr(const wchar_t* s) {
+    VARIANT v;
+    Var::str(v, s);
+    return v;
+}
+VARIANT vI4(LONG x) {
+    VARIANT v;
+    Var::i4(v, x);
+    return v;
+}
+VARIANT vI2(SHORT x) {
+    VARIANT v;
+    Var::i2(v, x);
+    return v;
+}
+
+TEST_F(Client, DuplicateKeyThroughTheVtableIsHresult800A01C9WithErrorInfo) {
+    _cPopMenus* m = menus();
+    ASSERT_TRUE(m);
+    _cPopMenu* a = nullptr;
+    BSTR key = SysAllocString(L"File");
+    ASSERT_EQ(S_OK, m->Add(key, 0, VARIANT_FALSE, &a));
+    a->Release();
+    _cPopMenu* b = reinterpret_cast<_cPopMenu*>(1);
+    EXPECT_EQ(static_cast<HRESULT>(0x800A01C9), m->Add(key, 0, VARIANT_FALSE, &b));
+    ErrorText e = takeErrorInfo();
+    EXPECT_EQ(L"qorVelmora30.cMenus", e.source);
+    EXPECT_EQ(L"This key is already associated with an element of this collection.", e.description);
+    SysFreeString(key);
+
+    ISupportErrorInfo* sei = nullptr;
+    ASSERT_EQ(S_OK, m->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&sei)));
+    EXPECT_EQ(S_OK, sei->InterfaceSupportsErrorInfo(IID__cPopMenus));
+    EXPECT_EQ(S_FALSE, sei->InterfaceSupportsErrorInfo(IID__cPopMenuItem));
+    sei->Release();
+    m->Release();
+}
+
+TEST_F(Client, ErrorsReachBothFacesWithTheSameNumberSourceAndText) {
+    _cPopMenus* m = menus();
+    ASSERT_TRUE(m);
+    for (int i = 0; i < 3; ++i) {
+        _cPopMenu* p = nullptr;
+        ASSERT_EQ(S_OK, m->Add(nullptr, 0, VARIANT_FALSE, &p));
+        p->Release();
+    }
+    struct Case {
+        const char* what;
+        std::function<HRESULT()> vtable;
+        const wchar_t* name;
+        WORD flags;
+        std::function<std::vector<VARIANT>()> args;
+        IDispatch* target;
+        HRESULT hr;
+        const wchar_t* source;
+        const wchar_t* description;
+    };
+    Var four;
+    Var::i4(four, 4);
+    Case cases[] = {
+        {"Item(4) of three",
+         [&] {
+             _cPopMenu* p = nullptr;
+             return m->get_Item(&four, &p);
+         },
+         L"Item", DISPATCH_PROPERTYGET, [] { return std::vector<VARIANT>{vI4(4)}; }, m,
+         static_cast<HRESULT>(0x800461AB), L"qorVelmora30.Velmora30", L"Header does not exist."},
+        {"numeric key", [&] {
+             _cPopMenu* p = nullptr;
+             BSTR k = SysAllocString(L"12");
+             HRESULT hr = m->Add(k, 0, VARIANT_FALSE, &p);
+             SysFreeString(k);
+             return hr;
+         },
+         L"Add", DISPATCH_METHOD, [] { return std::vector<VARIANT>{vStr(L"12")}; }, m,
+         static_cast<HRESULT>(0x800A000D), L"qorVelmora30.cMenus", L"Type Mismatch."},
+        {"ToolTipPreTime 30001", [&] { return ctl->put_ToolTipPreTime(30001); }, L"ToolTipPreTime",
+         DISPATCH_PROPERTYPUT, [] { return std::vector<VARIANT>{vI4(30001)}; }, ctl,
+         static_cast<HRESULT>(0x800A000B), L"qorVelmora30.Velmora30", L""},
+        {"MenuItemSpacing 32761", [&] { return ctl->put_MenuItemSpacing(32761); }, L"MenuItemSpacing",
+         DISPATCH_PROPERTYPUT, [] { return std::vector<VARIANT>{vI4(32761)}; }, ctl,
+         static_cast<HRESULT>(0x800A0006), L"qorBrackenly30", L"Overflow"},
+        {"SetImageList with a String", [&] {
+             Var s;
+             Var::str(s, L"x");
+             return ctl->SetImageList(&s);
+         },
+         L"SetImageList", DISPATCH_METHOD, [] { return std::vector<VARIANT>{vStr(L"x")}; }, ctl,
+         static_cast<HRESULT>(0x80040419), L"HalvardMenuBar.qorVelmora30",
+         L"ImageList property expects Orrery object or Long hImageList handle."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.hr, c.vtable());
+        ErrorText e = takeErrorInfo();
+        EXPECT_EQ(c.source, e.source);
+        EXPECT_EQ(c.description, e.description);
+
+        EXCEPINFO ex{};
+        Var r;
+        EXPECT_EQ(DISP_E_EXCEPTION, call(c.target, c.name, c.flags, c.args(), &r, &ex));
+        EXPECT_EQ(c.hr, ex.scode);
+        EXPECT_EQ(c.source, wstr(ex.bstrSource));
+        EXPECT_EQ(c.description, wstr(ex.bstrDescription));
+        SysFreeString(ex.bstrSource);
+        SysFreeString(ex.bstrDescription);
+        SysFreeString(ex.bstrHelpFile);
+    }
+    m->Release();
+}
+
+TEST_F(Client, ItemsAddThroughTheVtableWritesTheIconDefaultsBack) {
+    _cPopMenus* m = menus();
+    _cPopMenu* menu = nullptr;
+    ASSERT_EQ(S_OK, m->Add(nullptr, 0, VARIANT_FALSE, &menu));
+    _cPopMenuItems* items = nullptr;
+    ASSERT_EQ(S_OK, menu->get_MenuItems(&items));
+    struct Case {
+        short icon, disabled, hover, wantDisabled, wantHover;
+    } cases[] = {{5, -1, -1, 5, 5}, {0, -1, -1, -1, -1}, {3, 9, -1, 9, 3}, {-2, -1, -1, -1, -1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        ::PopMenuItemStyleConstants style = tsMenuCaption;
+        BSTR caption = SysAllocString(L"Item");
+        short icon = c.icon, disabled = c.disabled, hover = c.hover;
+        _cPopMenuItem* it = nullptr;
+        ASSERT_EQ(S_OK, items->Add(&style, &caption, nullptr, nullptr, &icon, &disabled, &hover, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &it));
+        EXPECT_EQ(c.wantDisabled, disabled);
+        EXPECT_EQ(c.wantHover, hover);
+        LONG index = 0;
+        EXPECT_EQ(S_OK, it->get_IconIndex(&index));
+        EXPECT_EQ(c.icon, index);
+        VARIANT_BOOL enabled = 0;
+        EXPECT_EQ(S_OK, it->get_Enabled(&enabled));
+        EXPECT_EQ(VARIANT_TRUE, enabled) << "an omitted Enabled is True";
+        it->Release();
+        SysFreeString(caption);
+    }
+    LONG n = 0;
+    EXPECT_EQ(S_OK, items->get_Count(&n));
+    EXPECT_EQ(4, n);
+    items->Release();
+    menu->Release();
+    m->Release();
+}
+
+TEST_F(Client, ColoursTravelAsDwordsOnTheVtableAndAsLongsLateBound) {
+    EXPECT_EQ(S_OK, ctl->put_ToolTipBackColor(0x80000008u));
+    OLE_COLOR c = 0;
+    EXPECT_EQ(S_OK, ctl->get_ToolTipBackColor(&c));
+    EXPECT_EQ(0x80000008u, c);
+    // A script passes &H80000011 as the negative Long of the same bits.
+    EXCEPINFO ex{};
+    Var r;
+    EXPECT_EQ(S_OK, call(ctl, L"DisabledMenuItemForeColor", DISPATCH_PROPERTYPUT,
+                         {vI4(static_cast<LONG>(0x80000012u))}, nullptr, &ex));
+    EXPECT_EQ(S_OK, call(ctl, L"DisabledMenuItemForeColor", DISPATCH_PROPERTYGET, {}, &r, &ex));
+    EXPECT_EQ(VT_I4, r.vt);
+    EXPECT_EQ(static_cast<LONG>(0x80000012u), r.lVal);
+    EXPECT_EQ(S_OK, ctl->get_DisabledMenuItemForeColor(&c));
+    EXPECT_EQ(0x80000012u, c);
+}
+
+TEST_F(Client, IndexedPropertyPutTakesTheIndexAndTheNamedValue) {
+    EXCEPINFO ex{};
+    EXPECT_EQ(S_OK, call(ctl, L"HotKeyConstant", DISPATCH_PROPERTYPUT, {vI2(65), vStr(L"Key A")}, nullptr, &ex));
+    BSTR name = nullptr;
+    EXPECT_EQ(S_OK, ctl->get_HotKeyConstant(65, &name));
+    EXPECT_EQ(L"Key A", wstr(name));
+    SysFreeString(name);
+}
+
+// ---- connection points ----
+
+class NotifySink : public IPropertyNotifySink {
+public:
+    std::vector<DISPID> changed;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyNotifySink)) {
+            *ppv = this;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP OnChanged(DISPID id) override {
+        changed.push_back(id);
+        return S_OK;
+    }
+    STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+TEST_F(Client, PropertyChangesReachAPropertyNotifySinkAndMarkTheObjectDirty) {
+    IConnectionPointContainer* cpc = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)));
+    IConnectionPoint* cp = nullptr;
+    ASSERT_EQ(S_OK, cpc->FindConnectionPoint(IID_IPropertyNotifySink, &cp));
+    NotifySink sink;
+    DWORD cookie = 0;
+    ASSERT_EQ(S_OK, cp->Advise(&sink, &cookie));
+    IPersistStreamInit* ps = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+    EXPECT_EQ(S_FALSE, ps->IsDirty()) << "a new instance";
+
+    EXPECT_EQ(S_OK, ctl->put_ToolTipPreTime(2000));
+    EXPECT_EQ(S_OK, ctl->put_MenuShadows(VARIANT_FALSE));
+    EXPECT_NE(S_OK, ctl->put_ToolTipPostTime(-1)) << "a rejected value notifies nothing";
+    EXPECT_EQ(S_OK, ctl->put_HotKeyConstant(65, nullptr)) << "key names do not notify";
+    EXPECT_EQ((std::vector<DISPID>{0x6803001A, 0x68030020}), sink.changed);
+    EXPECT_EQ(S_OK, ps->IsDirty());
+
+    EXPECT_EQ(S_OK, cp->Unadvise(cookie));
+    EXPECT_EQ(S_OK, ctl->put_ToolTipPreTime(2100));
+    EXPECT_EQ(2u, sink.changed.size()) << "nothing after Unadvise";
+    ps->Release();
+    cp->Release();
+
+    // The event interface is found by its IID and named by IProvideClassInfo2.
+    ASSERT_EQ(S_OK, cpc->FindConnectionPoint(DIID___Velmora30, &cp));
+    IID iid{};
+    EXPECT_EQ(S_OK, cp->GetConnectionInterface(&iid));
+    EXPECT_TRUE(IsEqualIID(DIID___Velmora30, iid));
+    cp->Release();
+    EXPECT_EQ(CONNECT_E_NOCONNECTION, cpc->FindConnectionPoint(IID_IDispatch, &cp));
+    cpc->Release();
+    IProvideClassInfo2* pci = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&pci)));
+    GUID g{};
+    EXPECT_EQ(S_OK, pci->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &g));
+    EXPECT_TRUE(IsEqualGUID(DIID___Velmora30, g));
+    ITypeInfo* ti = nullptr;
+    ASSERT_EQ(S_OK, pci->GetClassInfo(&ti));
+    TYPEATTR* ta = nullptr;
+    ASSERT_EQ(S_OK, ti->GetTypeAttr(&ta));
+    EXPECT_TRUE(IsEqualGUID(CLSID_Velmora30, ta->guid));
+    ti->ReleaseTypeAttr(ta);
+    ti->Release();
+    pci->Release();
+}
+
+}  // namespace

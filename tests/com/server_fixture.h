@@ -1,0 +1,116 @@
+// Shared by the suites that drive the registered server: the built .ocx registered with the
+// bitness's regsvr32 in the test's prefix (so a fresh machine needs nothing beforehand), COM on
+// the test thread, and small VARIANT helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+namespace vm::test {
+
+inline std::wstring unixToWine(const std::string& unix) {
+    std::wstring w = L"Z:";
+    for (char c : unix) w += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return w;
+}
+
+// Runs a command line and waits (bounded); the exit code, or 9999 when it could not start.
+inline DWORD runProcess(std::wstring cmd, DWORD boundMs = 120000, std::string* output = nullptr) {
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (output && !CreatePipe(&readEnd, &writeEnd, &sa, 0)) return 9999;
+    if (readEnd) SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    if (output) {
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = writeEnd;
+        si.hStdError = writeEnd;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    }
+    PROCESS_INFORMATION pi{};
+    BOOL ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr, &si, &pi);
+    if (writeEnd) CloseHandle(writeEnd);
+    if (!ok) {
+        if (readEnd) CloseHandle(readEnd);
+        return 9999;
+    }
+    // Read while the process runs, not until the pipe closes: services that the child starts
+    // (the COM service, the desktop) inherit the write end and outlive it.
+    const DWORD start = GetTickCount();
+    bool exited = false;
+    for (;;) {
+        exited = WaitForSingleObject(pi.hProcess, output ? 20 : boundMs) == WAIT_OBJECT_0;
+        if (output) {
+            DWORD avail = 0;
+            while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &avail, nullptr) && avail > 0) {
+                char buf[4096];
+                DWORD n = 0;
+                if (!ReadFile(readEnd, buf, avail < sizeof(buf) ? avail : sizeof(buf), &n, nullptr) || n == 0) break;
+                output->append(buf, n);
+            }
+        }
+        if (exited || GetTickCount() - start > boundMs) break;
+    }
+    if (readEnd) CloseHandle(readEnd);
+    DWORD code = 9998;
+    if (exited) GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+inline DWORD registerServer() {
+    return runProcess(L"regsvr32.exe /s \"" + unixToWine(VM_OCX_PATH) + L"\"");
+}
+
+inline std::wstring wstr(BSTR b) { return b ? std::wstring(b, SysStringLen(b)) : std::wstring(); }
+
+// A VARIANT that clears itself.
+struct Var : VARIANT {
+    Var() { VariantInit(this); }
+    ~Var() { VariantClear(this); }
+    Var(const Var&) = delete;
+    Var& operator=(const Var&) = delete;
+    static void i4(VARIANT& v, LONG x) {
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = x;
+    }
+    static void i2(VARIANT& v, SHORT x) {
+        VariantInit(&v);
+        v.vt = VT_I2;
+        v.iVal = x;
+    }
+    static void str(VARIANT& v, const wchar_t* s) {
+        VariantInit(&v);
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocString(s);
+    }
+};
+
+// Error information the last failing call left on the thread.
+struct ErrorText {
+    std::wstring source, description;
+};
+inline ErrorText takeErrorInfo() {
+    ErrorText t;
+    IErrorInfo* ei = nullptr;
+    if (GetErrorInfo(0, &ei) == S_OK && ei) {
+        BSTR s = nullptr, d = nullptr;
+        ei->GetSource(&s);
+        ei->GetDescription(&d);
+        t.source = wstr(s);
+        t.description = wstr(d);
+        SysFreeString(s);
+        SysFreeString(d);
+        ei->Release();
+    }
+    return t;
+}
+
+}  // namespace vm::test
