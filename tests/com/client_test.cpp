@@ -222,9 +222,10 @@ TEST_F(Client, ColoursTravelAsDwordsOnTheVtableAndAsLongsLateBound) {
 
 TEST_F(Client, IndexedPropertyPutTakesTheIndexAndTheNamedValue) {
     EXCEPINFO ex{};
-    EXPECT_EQ(S_OK, call(ctl, L"HotKeyConstant", DISPATCH_PROPERTYPUT, {vI2(65), vStr(L"Key A")}, nullptr, &ex));
+    // The key-name table belongs to the thread: these tests change only names of codes 200 and up.
+    EXPECT_EQ(S_OK, call(ctl, L"HotKeyConstant", DISPATCH_PROPERTYPUT, {vI2(200), vStr(L"Key A")}, nullptr, &ex));
     BSTR name = nullptr;
-    EXPECT_EQ(S_OK, ctl->get_HotKeyConstant(65, &name));
+    EXPECT_EQ(S_OK, ctl->get_HotKeyConstant(200, &name));
     EXPECT_EQ(L"Key A", wstr(name));
     SysFreeString(name);
 }
@@ -266,7 +267,7 @@ TEST_F(Client, PropertyChangesReachAPropertyNotifySinkAndMarkTheObjectDirty) {
     EXPECT_EQ(S_OK, ctl->put_ToolTipPreTime(2000));
     EXPECT_EQ(S_OK, ctl->put_MenuShadows(VARIANT_FALSE));
     EXPECT_NE(S_OK, ctl->put_ToolTipPostTime(-1)) << "a rejected value notifies nothing";
-    EXPECT_EQ(S_OK, ctl->put_HotKeyConstant(65, nullptr)) << "key names do not notify";
+    EXPECT_EQ(S_OK, ctl->put_HotKeyConstant(201, nullptr)) << "key names do not notify";
     EXPECT_EQ((std::vector<DISPID>{0x6803001A, 0x68030020}), sink.changed);
     EXPECT_EQ(S_OK, ps->IsDirty());
 
@@ -297,6 +298,289 @@ TEST_F(Client, PropertyChangesReachAPropertyNotifySinkAndMarkTheObjectDirty) {
     ti->ReleaseTypeAttr(ta);
     ti->Release();
     pci->Release();
+}
+
+// ---- ambient properties from a client site ----
+
+// A client site that answers the ambient UserMode and Font through its IDispatch.
+class AmbientSite : public IOleClientSite, public IDispatch {
+public:
+    bool userMode = true;
+    IFontDisp* font = nullptr;
+    int asked = 0;  // ambient reads
+    ~AmbientSite() {
+        if (font) font->Release();
+    }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
+            *ppv = static_cast<IOleClientSite*>(this);
+        else if (IsEqualIID(riid, IID_IDispatch))
+            *ppv = static_cast<IDispatch*>(this);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP SaveObject() override { return S_OK; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** m) override {
+        *m = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetContainer(IOleContainer** c) override {
+        *c = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP ShowObject() override { return S_OK; }
+    STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+    STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* r, EXCEPINFO*, UINT*) override {
+        ++asked;
+        if (id == DISPID_AMBIENT_USERMODE) {
+            r->vt = VT_BOOL;
+            r->boolVal = userMode ? VARIANT_TRUE : VARIANT_FALSE;
+            return S_OK;
+        }
+        if (id == DISPID_AMBIENT_FONT && font) {
+            r->vt = VT_DISPATCH;
+            r->pdispVal = font;
+            font->AddRef();
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+IFontDisp* makeFont(const wchar_t* name, LONGLONG sizeTimes10000, bool bold) {
+    FONTDESC fd{};
+    fd.cbSizeofstruct = sizeof(fd);
+    fd.lpstrName = const_cast<LPOLESTR>(name);
+    fd.cySize.int64 = sizeTimes10000;
+    fd.sWeight = bold ? FW_BOLD : FW_NORMAL;
+    IFontDisp* f = nullptr;
+    OleCreateFontIndirect(&fd, IID_IFontDisp, reinterpret_cast<void**>(&f));
+    return f;
+}
+
+struct FontText {
+    std::wstring name;
+    LONGLONG size = 0;
+    BOOL bold = FALSE;
+};
+FontText readFont(IFontDisp* fd) {
+    FontText t;
+    IFont* f = nullptr;
+    if (!fd || FAILED(fd->QueryInterface(IID_IFont, reinterpret_cast<void**>(&f)))) return t;
+    BSTR n = nullptr;
+    f->get_Name(&n);
+    t.name = wstr(n);
+    SysFreeString(n);
+    CY cy{};
+    f->get_Size(&cy);
+    t.size = cy.int64;
+    f->get_Bold(&t.bold);
+    f->Release();
+    return t;
+}
+
+// Menus().Count through the vtable: S_OK in user mode, 364 in design mode.
+HRESULT countMenus(_Velmora30* c) {
+    _cPopMenus* m = nullptr;
+    HRESULT hr = c->get_Menus(&m);
+    if (FAILED(hr)) return hr;
+    LONG n = 0;
+    hr = m->get_Count(&n);
+    m->Release();
+    return hr;
+}
+
+TEST_F(Client, TheSitesAmbientUserModeDecidesTheModeTheControlStartsIn) {
+    struct Case {
+        bool userMode;
+        bool siteBeforeInitNew;
+        HRESULT count;
+    } cases[] = {
+        {true, true, S_OK},
+        {false, true, static_cast<HRESULT>(0x800A016C)},
+        // InitNew before the site (as Wine's ATL host does it): the start waits for the site.
+        {false, false, static_cast<HRESULT>(0x800A016C)},
+        {true, false, S_OK},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.userMode ? "user mode" : "design mode") +
+                     (c.siteBeforeInitNew ? ", site first" : ", InitNew first"));
+        _Velmora30* v = nullptr;
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
+                                         reinterpret_cast<void**>(&v)));
+        IOleObject* ole = nullptr;
+        IPersistStreamInit* ps = nullptr;
+        ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
+        ASSERT_EQ(S_OK, v->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+        AmbientSite site;
+        site.userMode = c.userMode;
+        if (c.siteBeforeInitNew) ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+        ASSERT_EQ(S_OK, ps->InitNew());
+        EXPECT_EQ(CO_E_ALREADYINITIALIZED, ps->InitNew());
+        if (!c.siteBeforeInitNew) {
+            EXPECT_EQ(0, site.asked) << "nothing asked before the site exists";
+            ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+        }
+        EXPECT_GT(site.asked, 0);
+        EXPECT_EQ(c.count, countMenus(v));
+        if (FAILED(c.count)) EXPECT_EQ(L"qorVelmora30.cMenus", takeErrorInfo().source);
+        EXPECT_EQ(S_OK, ole->SetClientSite(nullptr));
+        ps->Release();
+        ole->Release();
+        v->Release();
+    }
+}
+
+TEST_F(Client, FontsStartAsTheAmbientFontAndStayLinkedToTheObjectsTheHostHandsOver) {
+    _Velmora30* v = nullptr;
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
+                                     reinterpret_cast<void**>(&v)));
+    IOleObject* ole = nullptr;
+    ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
+    AmbientSite site;
+    site.font = makeFont(L"Tahoma", 110000, true);
+    const FontText ambient = readFont(site.font);  // as the font object rounds its size
+    ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+    IPersistStreamInit* ps = nullptr;
+    ASSERT_EQ(S_OK, v->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+    ASSERT_EQ(S_OK, ps->InitNew());
+
+    IFontDisp* f = nullptr;
+    ASSERT_EQ(S_OK, v->get_ToolTipFont(&f));
+    FontText t = readFont(f);
+    EXPECT_EQ(ambient.name, t.name);
+    EXPECT_EQ(ambient.size, t.size);
+    EXPECT_TRUE(t.bold);
+    EXPECT_NE(static_cast<IFontDisp*>(site.font), f) << "the control's own font, not the container's object";
+    f->Release();
+
+    // A font handed over is the object read back, and changes to it reach the control.
+    IFontDisp* mine = makeFont(L"Marlett", 90000, false);
+    ASSERT_EQ(S_OK, v->putref_DefaultMenuItemFont(mine));
+    ASSERT_EQ(S_OK, v->get_DefaultMenuItemFont(&f));
+    EXPECT_EQ(mine, f);
+    f->Release();
+    IFont* edit = nullptr;
+    ASSERT_EQ(S_OK, mine->QueryInterface(IID_IFont, reinterpret_cast<void**>(&edit)));
+    CY big{};
+    big.int64 = 140000;
+    edit->put_Size(big);
+    edit->Release();
+    const FontText changed = readFont(mine);
+    ASSERT_NE(ambient.size, changed.size);
+    // The control's font saved to a stream shows the change: it is the control's own value.
+    IStream* stream = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    ASSERT_EQ(S_OK, ps->Save(stream, TRUE));
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    IPersistStreamInit* copy = nullptr;
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStreamInit,
+                                     reinterpret_cast<void**>(&copy)));
+    ASSERT_EQ(S_OK, copy->Load(stream));
+    _Velmora30* copied = nullptr;
+    ASSERT_EQ(S_OK, copy->QueryInterface(IID__Velmora30, reinterpret_cast<void**>(&copied)));
+    ASSERT_EQ(S_OK, copied->get_DefaultMenuItemFont(&f));
+    t = readFont(f);
+    EXPECT_EQ(changed.name, t.name);
+    EXPECT_EQ(changed.size, t.size);
+    f->Release();
+    copied->Release();
+    copy->Release();
+    stream->Release();
+    mine->Release();
+
+    EXPECT_EQ(static_cast<HRESULT>(0x800A01A8), v->putref_ToolTipFont(nullptr)) << "424 Object required";
+    ps->Release();
+    ole->SetClientSite(nullptr);
+    ole->Release();
+    v->Release();
+}
+
+TEST_F(Client, AStreamThatHoldsNoSavedControlIsRefused) {
+    IPersistStreamInit* ps = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+    IStream* stream = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    const unsigned char junk[] = {8, 0, 0, 0, 'n', 'o', 't', ' ', 'a', ' ', 'b', 'g'};
+    stream->Write(junk, sizeof(junk), nullptr);
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(E_FAIL, ps->Load(stream));
+    // Nothing was started by the refusal: the object can still be initialised.
+    EXPECT_EQ(S_OK, ps->InitNew());
+    stream->Release();
+    ps->Release();
+}
+
+TEST_F(Client, HotKeyConstantsIsAStringArrayFrom0To256) {
+    Var t;
+    ASSERT_EQ(S_OK, ctl->get_HotKeyConstants(&t));
+    ASSERT_EQ(VT_ARRAY | VT_BSTR, t.vt);
+    LONG lo = -1, hi = -1;
+    SafeArrayGetLBound(t.parray, 1, &lo);
+    SafeArrayGetUBound(t.parray, 1, &hi);
+    EXPECT_EQ(0, lo);
+    EXPECT_EQ(256, hi);
+    struct Case {
+        LONG code;
+        const wchar_t* name;
+    } cases[] = {{46, L"Del"}, {65, L"A"}, {113, L"F2"}, {96, L"N0"}, {0, L""}, {256, L""}};
+    for (auto& c : cases) {
+        BSTR b = nullptr;
+        ASSERT_EQ(S_OK, SafeArrayGetElement(t.parray, &c.code, &b));
+        EXPECT_EQ(c.name, wstr(b)) << c.code;
+        SysFreeString(b);
+    }
+}
+
+TEST_F(Client, TheDesignTimePictureIsTheToolboxBitmap) {
+    IViewObject2* view = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view)));
+    SIZEL ext{};
+    EXPECT_EQ(S_OK, view->GetExtent(DVASPECT_CONTENT, -1, nullptr, &ext));
+    EXPECT_EQ(900, ext.cx);
+    EXPECT_EQ(873, ext.cy);
+
+    HMODULE ocx = LoadLibraryExW(unixToWine(VM_OCX_PATH).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(ocx);
+    HBITMAP bmp = static_cast<HBITMAP>(LoadImageW(ocx, MAKEINTRESOURCEW(30000), IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_TRUE(bmp);
+    BITMAP bm{};
+    GetObjectW(bmp, sizeof(bm), &bm);
+    HDC screen = GetDC(nullptr);
+    HDC want = CreateCompatibleDC(screen), got = CreateCompatibleDC(screen);
+    HBITMAP gotBmp = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
+    HGDIOBJ oldWant = SelectObject(want, bmp), oldGot = SelectObject(got, gotBmp);
+    PatBlt(got, 0, 0, bm.bmWidth, bm.bmHeight, BLACKNESS);
+    RECTL bounds{0, 0, bm.bmWidth, bm.bmHeight};
+    ASSERT_EQ(S_OK, view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, got, &bounds, nullptr, nullptr, 0));
+    int differing = 0;
+    for (int y = 0; y < bm.bmHeight; ++y)
+        for (int x = 0; x < bm.bmWidth; ++x) differing += GetPixel(want, x, y) != GetPixel(got, x, y);
+    EXPECT_EQ(0, differing) << bm.bmWidth << "x" << bm.bmHeight;
+    EXPECT_EQ(DV_E_DVASPECT, view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, got, &bounds, nullptr, nullptr, 0));
+    SelectObject(want, oldWant);
+    SelectObject(got, oldGot);
+    DeleteObject(gotBmp);
+    DeleteObject(bmp);
+    DeleteDC(want);
+    DeleteDC(got);
+    ReleaseDC(nullptr, screen);
+    FreeLibrary(ocx);
+    view->Release();
 }
 
 }  // namespace

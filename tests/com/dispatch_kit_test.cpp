@@ -255,6 +255,49 @@ TEST_F(DispatchKit, ByReferenceArgumentsAreWrittenBackInTheCallersType) {
     EXPECT_EQ(0u, SysStringLen(rec.seen[9].bstrVal));
 }
 
+TEST_F(DispatchKit, AByReferenceVariableTheMemberLeavesAloneKeepsItsValueAndType) {
+    // Only IconHover (argument 6) changes; the Double in the Icon variable stays a Double.
+    rec.body = [](Invocation& c) { c.setArgI2(6, 4); };
+    VARIANT iconVar = vR8(4.0), hoverVar = vI4(-1);
+    Args a;
+    a.v = {vI4(0), vStr(L"Open"), vMissing(), vMissing(), vRefVar(&iconVar), vMissing(), vRefVar(&hoverVar)};
+    ASSERT_EQ(S_OK, inv(*items, 0x60030003, DISPATCH_METHOD, a));
+    EXPECT_EQ(VT_R8, iconVar.vt);
+    EXPECT_EQ(4.0, iconVar.dblVal);
+    EXPECT_EQ(VT_I2, hoverVar.vt) << "a changed value arrives in the declared type";
+    EXPECT_EQ(4, hoverVar.iVal);
+}
+
+TEST_F(DispatchKit, ColoursAcceptTheNegativeLongsOfScriptHosts) {
+    // ToolTipBackColor is an OLE_COLOR (unsigned): &H80000018 arrives from a script as a Long.
+    struct Case {
+        VARIANT given;
+        bool ok;
+        ULONG want;
+    } cases[] = {
+        {vI4(static_cast<long>(0x80000018u)), true, 0x80000018u},
+        {vI4(0xFF00), true, 0xFF00u},
+        {vR8(4294967295.0), true, 0xFFFFFFFFu},
+        {vR8(5e9), false, 0},
+    };
+    for (auto& c : cases) {
+        Args a;
+        a.v = {c.given};
+        a.named = {DISPID_PROPERTYPUT};
+        HRESULT hr = inv(*ctl, 0x6803001D, DISPATCH_PROPERTYPUT, a);
+        if (c.ok) {
+            ASSERT_EQ(S_OK, hr);
+            ASSERT_EQ(1u, rec.seen.size());
+            EXPECT_EQ(VT_UI4, rec.seen[0].vt);
+            EXPECT_EQ(c.want, rec.seen[0].ulVal);
+        } else {
+            EXPECT_EQ(DISP_E_EXCEPTION, hr);
+            EXPECT_EQ(static_cast<HRESULT>(0x800A0006), excep.scode) << "6 Overflow";
+            clearExcep();
+        }
+    }
+}
+
 TEST_F(DispatchKit, MissingRequiredArgumentAndWrongCountsAreRejected) {
     Args none;
     EXPECT_EQ(DISP_E_PARAMNOTOPTIONAL, inv(*items, 0x60030003, DISPATCH_METHOD, none));
