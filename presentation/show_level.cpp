@@ -1,5 +1,7 @@
 #include "presentation/show_level.h"
 
+#include <algorithm>
+
 #include "presentation/form_canvas.h"
 #include "presentation/item_paint.h"
 #include "presentation/placement.h"
@@ -22,14 +24,12 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
         w->ToolTipPostTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPostTime));
 
         const Font font = st.defaultFont ? *st.defaultFont : Font();
-        const std::u16string oldName = font.name;
+        const std::u16string& oldName = font.name;
         const double oldSize = font.size;
-        w->SetFontName(font.name);
-        w->SetFontBold(font.bold);
-        w->SetFontItalic(font.italic);
-        w->SetFontStrikethrough(font.strikethrough);
-        w->SetFontUnderline(font.underline);
-        w->SetFontSize(font.size);
+        // One font creation: each single property setter would re-create the font.
+        Font itemFont = font;
+        itemFont.charset = DEFAULT_CHARSET;  // the face decides, as a name set alone does
+        w->SetFont(itemFont);
 
         const Handle hdc = w->hDC();
         const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
@@ -43,25 +43,27 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
         }
         const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
 
-        w->SetFontName(u"Marlett");
-        w->SetFontSize(10);
-        const auto arrow = static_cast<float>(w->TextWidth(u"4"));
-        w->SetFontName(oldName);
-        w->SetFontSize(oldSize);
+        const auto arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
 
         st.iconColumnWidth = IconColumnWidth(st.imageWidth);
         const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
         const std::int32_t widthTwips = LevelWidthTwips(wmenu, st.twipsPerPixelX);
         const std::int16_t heightTwips = LevelHeightTwips(h, st.twipsPerPixelY);
-        w->SetWidth(widthTwips);
-        w->SetHeight(heightTwips);
-
-        const Placement place =
-            PlaceMenuWindow(w->Width(), w->Height(), x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
+        // Size and place in one move (one window change, one back-buffer re-creation): the size the
+        // window will take is known from the twips, so placement need not wait for it.
+        const int tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
+        const double wantW = std::max(static_cast<int>(roundHalfEven(double(widthTwips) / tpx)), 0) * double(tpx);
+        const double wantH = std::max(static_cast<int>(roundHalfEven(double(heightTwips) / tpy)), 0) * double(tpy);
+        Placement place = PlaceMenuWindow(wantW, wantH, x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
+        w->Move(place.x, place.y, widthTwips, heightTwips);
+        if (w->Width() != wantW || w->Height() != wantH) {
+            // The system did not give the size asked for: place by the size the window has.
+            place = PlaceMenuWindow(w->Width(), w->Height(), x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
+            w->SetLeft(place.x);
+            w->SetTop(place.y);
+        }
         x = place.x;
         y = place.y;
-        w->SetLeft(x);
-        w->SetTop(y);
 
         LevelLook look;
         look.style = st.visualStyle;

@@ -1,5 +1,7 @@
 #include "presentation/text.h"
 
+#include <vector>
+
 #include "platform/runtime/automation.h"
 
 namespace vm {
@@ -32,6 +34,34 @@ std::int32_t MeasureTextWidth(Handle hdc, const std::u16string& text) {
 std::int32_t MeasureTextHeight(Handle hdc, const std::u16string& text) { return extent(hdc, text).cy; }
 
 std::int32_t MeasureLineHeight(Handle hdc) { return MeasureTextHeight(hdc, u"Qq"); }
+
+std::int32_t SubMenuArrowWidth(Handle hdc, const Font& itemFont) {
+    struct Entry {
+        Platform* desktop;
+        double twipsPerPixelY;
+        bool bold, italic, underline, strikethrough;
+        std::int32_t width;
+    };
+    thread_local std::vector<Entry> cache;
+    Platform& p = platform();
+    const double tpy = p.TwipsPerPixelY();
+    for (const Entry& e : cache)
+        if (e.desktop == &p && e.twipsPerPixelY == tpy && e.bold == itemFont.bold && e.italic == itemFont.italic &&
+            e.underline == itemFont.underline && e.strikethrough == itemFont.strikethrough)
+            return e.width;
+    Font marlett = itemFont;
+    marlett.name = u"Marlett";
+    marlett.size = 10;
+    const Handle hf = p.CreateFont(platformFontDesc(marlett));
+    if (!hf) return 0;
+    const Handle prev = p.SelectObject(hdc, hf);
+    Size s;
+    p.GetTextExtentPoint32W(hdc, u"4", s);
+    p.SelectObject(hdc, prev);
+    p.DeleteObject(hf);
+    cache.push_back(Entry{&p, tpy, itemFont.bold, itemFont.italic, itemFont.underline, itemFont.strikethrough, s.cx});
+    return s.cx;
+}
 
 void DrawItemText(Handle hdc, const std::u16string& text, std::int32_t left, std::int32_t right, std::int32_t top,
                   std::int32_t bottom, std::uint32_t format) {

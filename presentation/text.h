@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/runtime/font.h"
 
 namespace vm {
 
@@ -17,6 +18,10 @@ bool WideTextFromVersion(const VersionInfo& v);
 std::int32_t MeasureTextWidth(Handle hdc, const std::u16string& text);   // 0 for ""
 std::int32_t MeasureTextHeight(Handle hdc, const std::u16string& text);
 std::int32_t MeasureLineHeight(Handle hdc);                                // height of "Qq"
+// Width of the submenu arrow glyph ("4" in Marlett 10 pt with the item font's styles), measured
+// on hdc the first time per thread, desktop and style, then remembered: it depends on nothing else,
+// and measuring it costs two font creations. hdc keeps its own font.
+std::int32_t SubMenuArrowWidth(Handle hdc, const Font& itemFont);
 // Note the order of the rectangle: left, right, top, bottom.
 void DrawItemText(Handle hdc, const std::u16string& text, std::int32_t left, std::int32_t right, std::int32_t top,
                   std::int32_t bottom, std::uint32_t format);
