@@ -351,9 +351,8 @@ TEST_F(TypeLib, RecordsHaveTheirFieldsAtNaturalOffsets) {
                                 "cMIHotKey", "cMIIconIndex", "cMIIconDisabledIndex", "cMIIconHoverIndex", "cMIIndent",
                                 "cMIInfrequent", "cMIItemData", "cMIKey", "cMIStyle", "cMISubMenuName", "cMITag",
                                 "cMIToolTipText", "cMIVisible", "cMIWidth"};
-    // The fields end at 84 on 32-bit; widl's type library writer rounds the record to the 8-byte
-    // alignment of its Variant, so the recorded size is 88 there.
-    Case item{"tMenuItemInfo", w64 ? 128u : 88u, {}};
+    // 32-bit: 84 bytes at 4-byte alignment (the build mends widl's 88); 64-bit: 128 at 8.
+    Case item{"tMenuItemInfo", w64 ? 128u : 84u, {}};
     for (size_t i = 0; i < 23; ++i) item.fields.push_back({itemFields[i], (w64 ? off64 : off32)[i]});
     for (const Case* c : {&menu, &item}) {
         std::wstring wname(c->name, c->name + strlen(c->name));
@@ -365,6 +364,7 @@ TEST_F(TypeLib, RecordsHaveTheirFieldsAtNaturalOffsets) {
         ti->GetTypeAttr(&ta);
         EXPECT_EQ(TKIND_RECORD, ta->typekind);
         EXPECT_EQ(c->size, ta->cbSizeInstance) << c->name;
+        EXPECT_EQ(w64 ? 8 : 4, ta->cbAlignment) << c->name;
         std::vector<std::pair<std::string, ULONG>> got;
         for (UINT i = 0; i < ta->cVars; ++i) {
             VARDESC* vd = nullptr;
