@@ -583,4 +583,43 @@ TEST_F(Client, TheDesignTimePictureIsTheToolboxBitmap) {
     view->Release();
 }
 
+TEST_F(Client, WithoutAContainerTheControlStartsOnItsFirstCallWithAHiddenWindowOfItsOwn) {
+    LONG h = 0;
+    ASSERT_EQ(S_OK, ctl->get_hWnd(&h));
+    HWND own = reinterpret_cast<HWND>(static_cast<INT_PTR>(h));
+    ASSERT_TRUE(IsWindow(own));
+    EXPECT_FALSE(IsWindowVisible(own));
+    EXPECT_EQ(nullptr, GetParent(own)) << "no container window to be a child of";
+    EXPECT_EQ(S_OK, countMenus(ctl)) << "user mode: the collections reach the control";
+    IPersistStreamInit* ps = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+    EXPECT_EQ(CO_E_ALREADYINITIALIZED, ps->InitNew()) << "it started as a new instance";
+    ps->Release();
+    ctl->Release();
+    ctl = nullptr;
+    EXPECT_FALSE(IsWindow(own)) << "the window goes with the last reference";
+}
+
+TEST_F(Client, ErrorInfoIsSupportedOnEveryInterfaceTheControlAnswers) {
+    ISupportErrorInfo* sei = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&sei)));
+    struct Case {
+        const char* name;
+        const IID* iid;
+        HRESULT want;
+    } cases[] = {
+        {"_Velmora30", &IID__Velmora30, S_OK},
+        {"IDispatch", &IID_IDispatch, S_OK},
+        {"IOleObject", &IID_IOleObject, S_OK},
+        {"IPersistStreamInit", &IID_IPersistStreamInit, S_OK},
+        {"IPersistPropertyBag", &IID_IPersistPropertyBag, S_OK},
+        {"IConnectionPointContainer", &IID_IConnectionPointContainer, S_OK},
+        {"IViewObject2", &IID_IViewObject2, S_OK},
+        {"_cPopMenus (another object's)", &IID__cPopMenus, S_FALSE},
+        {"IClassFactory (not answered)", &IID_IClassFactory, S_FALSE},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.want, sei->InterfaceSupportsErrorInfo(*c.iid)) << c.name;
+    sei->Release();
+}
+
 }  // namespace
