@@ -79,6 +79,12 @@ public:
     virtual bool ReleaseCapture() = 0;
     virtual Handle GetCapture() = 0;
     virtual bool InvalidateRect(Handle hwnd) = 0;  // whole client area
+    // Part of the client area (client pixels, right and bottom excluded), added to what is already
+    // pending; an empty rectangle adds nothing.
+    virtual bool InvalidateRect(Handle hwnd, const Rect& r) = 0;
+    // The bounding rectangle of the window's pending update region, client pixels: empty and false
+    // when nothing is pending. Inside WM_PAINT it is the area that paint is for.
+    virtual bool GetUpdateRect(Handle hwnd, Rect& out) = 0;
     virtual bool UpdateWindow(Handle hwnd) = 0;    // deliver a pending WM_PAINT now
     virtual bool ClientToScreen(Handle hwnd, Point& p) = 0;
     virtual bool ScreenToClient(Handle hwnd, Point& p) = 0;
@@ -151,6 +157,13 @@ public:
                             std::uint32_t rop) = 0;
     virtual bool SetPixelV(Handle hdc, int x, int y, Color c) = 0;
     virtual Color GetPixel(Handle hdc, int x, int y) = 0;
+    // A block of pixels in one call: out gets r.width() * r.height() colours row by row from the
+    // top left, each what GetPixel would answer (CLR_INVALID outside the DC's surface). False, with
+    // out empty, for a dead DC.
+    virtual bool ReadPixels(Handle hdc, const Rect& r, std::vector<Color>& out) = 0;
+    // Writes r.width() * r.height() colours row by row, as SetPixelV would one by one: parts outside
+    // the surface are clipped away. False for a dead DC or too few colours.
+    virtual bool WritePixels(Handle hdc, const Rect& r, const std::vector<Color>& pixels) = 0;
     // Fills the rectangle (right and bottom excluded, as FillRect does).
     virtual bool FillSolidRect(Handle hdc, const Rect& r, Color c) = 0;
     // A one-pixel line from (x1, y1) to (x2, y2), the end point excluded (MoveToEx + LineTo with a solid pen).

@@ -367,6 +367,30 @@ Color OffscreenPlatform::GetPixel(Handle hdc, int x, int y) {
     return readPixel(*d, x, y);
 }
 
+bool OffscreenPlatform::ReadPixels(Handle hdc, const Rect& r, std::vector<Color>& out) {
+    out.clear();
+    DcObj* d = dc(hdc);
+    if (!d) return false;
+    const int w = std::max(r.width(), 0), h = std::max(r.height(), 0);
+    out.resize(static_cast<size_t>(w) * h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) out[static_cast<size_t>(j) * w + i] = readPixel(*d, r.left + i, r.top + j);
+    return true;
+}
+
+bool OffscreenPlatform::WritePixels(Handle hdc, const Rect& r, const std::vector<Color>& pixels) {
+    DcObj* d = dc(hdc);
+    if (!d) return false;
+    const int w = std::max(r.width(), 0), h = std::max(r.height(), 0);
+    if (pixels.size() < static_cast<size_t>(w) * h) return false;
+    int sw = 0, sh = 0;
+    if (!dcBounds(*d, sw, sh)) return true;
+    for (int j = std::max(0, -r.top); j < h && r.top + j < sh; ++j)
+        for (int i = std::max(0, -r.left); i < w && r.left + i < sw; ++i)
+            writePixel(*d, r.left + i, r.top + j, pixels[static_cast<size_t>(j) * w + i]);
+    return true;
+}
+
 bool OffscreenPlatform::FillSolidRect(Handle hdc, const Rect& r, Color c) {
     DcObj* d = dc(hdc);
     if (!d) return false;

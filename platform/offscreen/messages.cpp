@@ -64,8 +64,7 @@ bool OffscreenPlatform::deliverPaint() {
     };
     for (Handle t : zorder_) {
         if (Handle h = find(t)) {
-            win(h)->needsPaint = false;
-            SendMessage(h, msg::WM_PAINT, 0, 0);
+            sendPaint(h);
             return true;
         }
     }

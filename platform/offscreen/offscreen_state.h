@@ -49,6 +49,11 @@ struct WindowObj {
     std::map<std::u16string, std::intptr_t> props;
     Surface surface;  // the client area
     bool needsPaint = false;
+    // With needsPaint: the part of the client area pending; empty means all of it.
+    Rect dirty;
+    // While WM_PAINT is being handled: the part it is for (empty: all).
+    bool painting = false;
+    Rect paintRect;
 };
 
 enum class ObjKind { Bitmap, Font, Palette };

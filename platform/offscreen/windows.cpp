@@ -229,7 +229,10 @@ bool OffscreenPlatform::SetWindowPos(Handle h, Handle after, int x, int y, int c
         w->rect.bottom = w->rect.top + std::max(0, cy);
         Size before{w->surface.width, w->surface.height};
         resizeSurface(*w);
-        if (before != Size{w->surface.width, w->surface.height}) w->needsPaint = true;
+        if (before != Size{w->surface.width, w->surface.height}) {
+            w->needsPaint = true;
+            w->dirty = Rect{};
+        }
     }
     if (!(flags & swp::SWP_NOZORDER)) {
         if (isTopLevel(*w)) {
@@ -262,6 +265,7 @@ void OffscreenPlatform::setVisible(WindowObj& w, bool visible, bool activateIt) 
             std::function<void(Handle)> mark = [&](Handle t) {
                 if (WindowObj* x = win(t)) {
                     x->needsPaint = true;
+                    x->dirty = Rect{};
                     for (Handle c : children_[t]) mark(c);
                 }
             };
@@ -481,22 +485,67 @@ Handle OffscreenPlatform::GetCapture() { return capture_; }
 
 bool OffscreenPlatform::InvalidateRect(Handle h) {
     if (!h) {
-        for (auto& [k, w] : windows_) w->needsPaint = true;
+        for (auto& [k, w] : windows_) {
+            w->needsPaint = true;
+            w->dirty = Rect{};
+        }
         return true;
     }
     WindowObj* w = win(h);
     if (!w) return false;
     w->needsPaint = true;
+    w->dirty = Rect{};
     return true;
+}
+
+bool OffscreenPlatform::InvalidateRect(Handle h, const Rect& r) {
+    WindowObj* w = win(h);
+    if (!w) return false;
+    const Rect in{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w->surface.width),
+                  std::min(r.bottom, w->surface.height)};
+    if (in.right <= in.left || in.bottom <= in.top) return true;
+    if (in == Rect{0, 0, w->surface.width, w->surface.height}) {
+        w->needsPaint = true;
+        w->dirty = Rect{};
+    } else if (!w->needsPaint) {
+        w->needsPaint = true;
+        w->dirty = in;
+    } else if (w->dirty.right > w->dirty.left) {  // partly pending: grow it
+        w->dirty = Rect{std::min(w->dirty.left, in.left), std::min(w->dirty.top, in.top),
+                        std::max(w->dirty.right, in.right), std::max(w->dirty.bottom, in.bottom)};
+    }
+    return true;
+}
+
+bool OffscreenPlatform::GetUpdateRect(Handle h, Rect& out) {
+    out = Rect{};
+    WindowObj* w = win(h);
+    if (!w) return false;
+    const Rect all{0, 0, w->surface.width, w->surface.height};
+    if (w->painting)
+        out = w->paintRect.right > w->paintRect.left ? w->paintRect : all;
+    else if (w->needsPaint)
+        out = w->dirty.right > w->dirty.left ? w->dirty : all;
+    return out.right > out.left && out.bottom > out.top;
+}
+
+void OffscreenPlatform::sendPaint(Handle h) {
+    WindowObj* w = win(h);
+    w->needsPaint = false;
+    w->painting = true;
+    w->paintRect = w->dirty;
+    w->dirty = Rect{};
+    SendMessage(h, msg::WM_PAINT, 0, 0);
+    if ((w = win(h))) {
+        w->painting = false;
+        w->paintRect = Rect{};
+    }
 }
 
 bool OffscreenPlatform::UpdateWindow(Handle h) {
     WindowObj* w = win(h);
     if (!w) return false;
-    if (w->needsPaint && effectivelyVisible(*w)) {
-        w->needsPaint = false;
-        SendMessage(h, msg::WM_PAINT, 0, 0);
-    }
+    if (w->needsPaint && effectivelyVisible(*w)) sendPaint(h);
     std::vector<Handle> kids = children_[h];
     for (Handle c : kids) UpdateWindow(c);
     return true;

@@ -82,6 +82,8 @@ public:
     bool ReleaseCapture() override;
     Handle GetCapture() override;
     bool InvalidateRect(Handle hwnd) override;
+    bool InvalidateRect(Handle hwnd, const Rect& r) override;
+    bool GetUpdateRect(Handle hwnd, Rect& out) override;
     bool UpdateWindow(Handle hwnd) override;
     bool ClientToScreen(Handle hwnd, Point& p) override;
     bool ScreenToClient(Handle hwnd, Point& p) override;
@@ -141,6 +143,8 @@ public:
                     std::uint32_t rop) override;
     bool SetPixelV(Handle hdc, int x, int y, Color c) override;
     Color GetPixel(Handle hdc, int x, int y) override;
+    bool ReadPixels(Handle hdc, const Rect& r, std::vector<Color>& out) override;
+    bool WritePixels(Handle hdc, const Rect& r, const std::vector<Color>& pixels) override;
     bool FillSolidRect(Handle hdc, const Rect& r, Color c) override;
     bool DrawLine(Handle hdc, int x1, int y1, int x2, int y2, Color c) override;
 

@@ -155,6 +155,19 @@ Handle Win32Platform::SetCapture(Handle h) { return h ? handleOf(::SetCapture(hw
 bool Win32Platform::ReleaseCapture() { return ::ReleaseCapture(); }
 Handle Win32Platform::GetCapture() { return handleOf(::GetCapture()); }
 bool Win32Platform::InvalidateRect(Handle h) { return h && ::InvalidateRect(hwndOf(h), nullptr, TRUE); }
+bool Win32Platform::InvalidateRect(Handle h, const Rect& r) {
+    if (!h) return false;
+    if (r.right <= r.left || r.bottom <= r.top) return true;
+    const RECT rc{r.left, r.top, r.right, r.bottom};
+    return ::InvalidateRect(hwndOf(h), &rc, TRUE);
+}
+bool Win32Platform::GetUpdateRect(Handle h, Rect& out) {
+    out = Rect{};
+    RECT rc{};
+    if (!h || !::GetUpdateRect(hwndOf(h), &rc, FALSE)) return false;
+    out = Rect{rc.left, rc.top, rc.right, rc.bottom};
+    return out.right > out.left && out.bottom > out.top;
+}
 bool Win32Platform::UpdateWindow(Handle h) { return h && ::UpdateWindow(hwndOf(h)); }
 
 bool Win32Platform::ClientToScreen(Handle h, Point& p) {
