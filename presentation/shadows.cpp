@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/runtime/automation.h"
 #include "presentation/palette.h"
@@ -15,40 +16,20 @@ Color DarkenPixel(Color p, int r, int g, int b) {
 
 namespace {
 
-// The screen pixels of one rectangle, copied into memory with one blit.
-class ScreenBlock {
-public:
-    ScreenBlock(const Rect& screenRect) : r_(screenRect) {
-        Platform& p = platform();
-        screen_ = p.GetDC(0);
-        dc_ = p.CreateCompatibleDC(screen_);
-        bmp_ = p.CreateCompatibleBitmap(screen_, std::max(1, r_.width()), std::max(1, r_.height()));
-        old_ = p.SelectObject(dc_, bmp_);
-        // Parts off the screen keep white: the screen cannot be read there.
-        p.FillSolidRect(dc_, Rect{0, 0, r_.width(), r_.height()}, rgb(255, 255, 255));
-        const Rect scr{0, 0, p.ScreenWidth(), p.ScreenHeight()};
-        const Rect in{std::max(r_.left, scr.left), std::max(r_.top, scr.top), std::min(r_.right, scr.right),
-                      std::min(r_.bottom, scr.bottom)};
-        if (in.right > in.left && in.bottom > in.top)
-            p.BitBlt(dc_, in.left - r_.left, in.top - r_.top, in.width(), in.height(), screen_, in.left, in.top,
-                     rop::SRCCOPY);
-    }
-    ~ScreenBlock() {
-        Platform& p = platform();
-        p.SelectObject(dc_, old_);
-        p.DeleteObject(bmp_);
-        p.DeleteDC(dc_);
-        p.ReleaseDC(0, screen_);
-    }
-    ScreenBlock(const ScreenBlock&) = delete;
-    ScreenBlock& operator=(const ScreenBlock&) = delete;
-    // The pixel at screen position (x, y), which lies inside the block.
-    Color at(int x, int y) const { return platform().GetPixel(dc_, x - r_.left, y - r_.top); }
-
-private:
-    Rect r_;
-    Handle screen_ = 0, dc_ = 0, bmp_ = 0, old_ = 0;
-};
+// The screen pixels of one rectangle, read in one block. Parts off the screen read white: the
+// screen cannot be read there.
+std::vector<Color> screenBlock(const Rect& screenRect) {
+    Platform& p = platform();
+    std::vector<Color> px;
+    const Handle screen = p.GetDC(0);
+    p.ReadPixels(screen, screenRect, px);
+    p.ReleaseDC(0, screen);
+    px.resize(static_cast<std::size_t>(std::max(screenRect.width(), 0)) * std::max(screenRect.height(), 0),
+              CLR_INVALID);
+    for (Color& c : px)
+        if (c == CLR_INVALID) c = rgb(255, 255, 255);
+    return px;
+}
 
 struct Geometry {
     int W, H, L, T;
@@ -63,47 +44,73 @@ Geometry geometryOf(MenuCanvas& w) {
 
 using Shade = std::function<RGBTriple(int level)>;
 
+// The shades of the strip's depth levels; failed is the first level whose look is unknown (depth
+// when all are known).
+struct Shades {
+    RGBTriple q[4];
+    int failed;
+};
+Shades shadesOf(const Shade& shade, int depth) {
+    Shades s{};
+    s.failed = depth;
+    for (int k = 0; k < depth; ++k) {
+        try {
+            s.q[k] = shade(k);
+        } catch (const AutomationError&) {
+            s.failed = k;
+            break;
+        }
+    }
+    return s;
+}
+
+// A margin strip of the window: depth levels (columns for the right margin, rows for the bottom),
+// each `length` long; the first three pixels of each level copy the screen unchanged. Pixel
+// (level k, position n) of the strip sits at index at(k, n) of both the screen block and the
+// block written into the back buffer.
+template <class At>
+void shadeStrip(Handle hdc, const Rect& target, std::vector<Color>& px, int depth, int length, const Shades& s,
+                At at) {
+    if (s.failed == depth) {
+        for (int k = 0; k < depth; ++k)
+            for (int n = 3; n < length; ++n) {
+                Color& c = px[at(k, n)];
+                c = DarkenPixel(c, s.q[k].r, s.q[k].g, s.q[k].b);
+            }
+        platform().WritePixels(hdc, target, px);
+        return;
+    }
+    // An unknown look ends the shadow where it is met: the levels before it are drawn whole, that
+    // level only its unchanged first pixels.
+    const int w = target.width();
+    for (int k = 0; k <= s.failed; ++k)
+        for (int n = 0; n < (k < s.failed ? length : std::min(3, length)); ++n) {
+            const std::size_t i = at(k, n);
+            Color c = px[i];
+            if (n > 2) c = DarkenPixel(c, s.q[k].r, s.q[k].g, s.q[k].b);
+            platform().SetPixelV(hdc, target.left + static_cast<int>(i % w), target.top + static_cast<int>(i / w), c);
+        }
+}
+
 // Columns W - 3 .. W - 1, every row; the first three rows copy the screen unchanged.
 void shadowRight(MenuCanvas& w, const Shade& shade) {
     const Geometry g = geometryOf(w);
     if (g.W < 3 || g.H <= 0) return;
-    ScreenBlock block(Rect{g.L + g.W - 3, g.T, g.L + g.W, g.T + g.H});
-    Handle hdc = w.hDC();
-    try {
-        for (int i = 0; i < 3; ++i)
-            for (int y = 0; y < g.H; ++y) {
-                const Color p = block.at(g.L + g.W - 3 + i, g.T + y);
-                if (y <= 2) {
-                    platform().SetPixelV(hdc, g.W - 3 + i, y, p);
-                } else {
-                    const RGBTriple q = shade(i);
-                    platform().SetPixelV(hdc, g.W - 3 + i, y, DarkenPixel(p, q.r, q.g, q.b));
-                }
-            }
-    } catch (const AutomationError&) {
-        // An unknown look ends the shadow; the screen block is still released.
-    }
+    std::vector<Color> px = screenBlock(Rect{g.L + g.W - 3, g.T, g.L + g.W, g.T + g.H});
+    const Shades s = g.H > 3 ? shadesOf(shade, 3) : Shades{{}, 3};
+    shadeStrip(w.hDC(), Rect{g.W - 3, 0, g.W, g.H}, px, 3, g.H, s,
+               [](int k, int n) { return static_cast<std::size_t>(n) * 3 + k; });
 }
 
 // Rows H - rows .. H - 1, every column; the first three columns copy the screen unchanged.
 void shadowBottom(MenuCanvas& w, int rows, const Shade& shade) {
     const Geometry g = geometryOf(w);
     if (g.H < rows || g.W <= 0) return;
-    ScreenBlock block(Rect{g.L, g.T + g.H - rows, g.L + g.W, g.T + g.H});
-    Handle hdc = w.hDC();
-    try {
-        for (int j = 0; j < rows; ++j)
-            for (int x = 0; x < g.W; ++x) {
-                const Color p = block.at(g.L + x, g.T + g.H - rows + j);
-                if (x <= 2) {
-                    platform().SetPixelV(hdc, x, g.H - rows + j, p);
-                } else {
-                    const RGBTriple q = shade(j);
-                    platform().SetPixelV(hdc, x, g.H - rows + j, DarkenPixel(p, q.r, q.g, q.b));
-                }
-            }
-    } catch (const AutomationError&) {
-    }
+    std::vector<Color> px = screenBlock(Rect{g.L, g.T + g.H - rows, g.L + g.W, g.T + g.H});
+    const Shades s = g.W > 3 ? shadesOf(shade, rows) : Shades{{}, rows};
+    const int W = g.W;
+    shadeStrip(w.hDC(), Rect{0, g.H - rows, g.W, g.H}, px, rows, g.W, s,
+               [W](int k, int n) { return static_cast<std::size_t>(k) * W + n; });
 }
 
 RGBTriple grey(int v) { return RGBTriple{v, v, v}; }
