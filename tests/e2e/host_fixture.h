@@ -27,7 +27,6 @@
 namespace vm::e2e {
 
 constexpr std::uint32_t kBound = 3000;  // ms: the most any awaited condition may take
-constexpr Point kParked{1015, 760};     // the pointer's place when it must touch no menu
 
 inline std::size_t menuWindowsLoaded() {
     std::size_t n = 0;

@@ -16,6 +16,9 @@
 
 namespace vm::e2e {
 
+// Where the pointer rests when it must touch no menu.
+constexpr Point kParked{1015, 760};
+
 // Every pixel differs from its neighbours in some channel, so a shadow read from one column or
 // one row off shows: red follows x, green follows y, blue holds the low four bits of each.
 inline Color patternAt(int x, int y) {
@@ -101,7 +104,7 @@ inline bool waitForPattern(Platform& p, InputDriver& in, Rect r, std::uint32_t b
     return in.WaitFor([&] { return Block(p, r).firstPatternDifference().empty(); }, boundMs);
 }
 
-// A borderless topmost window over the whole screen painted with patternAt (or one colour), shown
+// A borderless topmost window over the whole screen painted with patternAt, shown
 // without activation: everything the tests pop up lies above it.
 class Background {
 public:
@@ -120,13 +123,6 @@ public:
         if (form_) form_->Unload();
     }
     Handle hWnd() { return form_->hWnd(); }
-
-    // One colour everywhere instead of the pattern.
-    void fill(Color c) {
-        const Rect all{0, 0, form_->ScaleWidth(), form_->ScaleHeight()};
-        p_.FillSolidRect(form_->hDC(), all, c);
-        form_->Refresh();
-    }
 
 private:
     // Columns carry red and blue's low bits, rows green and blue's high bits; OR-ing the two

@@ -46,9 +46,6 @@ std::vector<Point> tickAt(int xi, int yi) {
             {x + 1, y - 2}, {x + 2, y - 2}, {x + 2, y - 3}, {x + 3, y - 3}, {x + 3, y - 4}, {x + 4, y - 4}, {x + 4, y - 5}};
 }
 
-// Where the pointer rests when it must touch no menu.
-constexpr Point kParked{1015, 760};
-
 struct Level {
     std::shared_ptr<frmMenu> w;
     Handle hwnd = 0;
