@@ -52,8 +52,35 @@ bool certified(const HookEntry& e, const std::u16string& property) {
 
 }  // namespace
 
+namespace {
+
+// The keystroke whose handling is under way on this thread. Handling it can process messages (a
+// click lets pending messages run before the host hears of it), and the system may then offer the
+// same keystroke to the hook again; that second offer belongs to the handling already under way.
+struct KeyInFlight {
+    bool active = false;
+    std::uintptr_t key = 0;
+    bool keyUp = false;
+};
+thread_local KeyInFlight g_inFlight;
+
+class InFlightScope {
+public:
+    InFlightScope(std::uintptr_t key, bool keyUp) : saved_(g_inFlight) { g_inFlight = KeyInFlight{true, key, keyUp}; }
+    ~InFlightScope() { g_inFlight = saved_; }
+
+private:
+    KeyInFlight saved_;
+};
+
+}  // namespace
+
 std::intptr_t KeyboardProc(int nCode, std::uintptr_t wParam, std::intptr_t lParam) {
     HookRegistry& r = hookRegistry();
+    const bool upFlag = (static_cast<std::uint32_t>(lParam) & 0x80000000u) != 0;
+    if (nCode == HC_ACTION && g_inFlight.active && g_inFlight.key == wParam && g_inFlight.keyUp == upFlag)
+        return 1;
+    InFlightScope inFlight(wParam, upFlag);
     bool handled = false;
     try {
         if (nCode == HC_ACTION && r.m_HookClientCount > 0) {

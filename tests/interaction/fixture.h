@@ -126,6 +126,7 @@ public:
         if (closeFirst) {
             CloseMenus();
             DoEvents();
+            if (duringMessageProcessing) duringMessageProcessing();
         }
         Event e;
         e.name = name == u"MenuItemClick" ? "Click" : name == u"MenuItemMouseDown" ? "Down"
@@ -171,6 +172,8 @@ public:
         return v;
     }
 
+    // Runs where a close-first event lets pending messages run (a test plays the system there).
+    std::function<void()> duringMessageProcessing;
     Handle hwnd = 0;
     std::int32_t token = 0;
     MenuStore store;

@@ -95,6 +95,28 @@ TEST_F(Keys, EnterChoosesAfterClosingEverything) {
     EXPECT_EQ(c->events[0].levelsOpen, 0u);
 }
 
+// Processing messages before the click can make the system offer the same Enter to the hook again
+// (Wine does); that offer is part of the press being handled and never reaches the host.
+TEST_F(Keys, EnterOfferedAgainWhileItsClickRunsIsSwallowed) {
+    auto l = basic();
+    std::vector<std::uintptr_t> seen;
+    desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) {
+        if (m == msg::WM_KEYDOWN) seen.push_back(w);
+    });
+    std::intptr_t againDown = -1, otherKey = -1;
+    c->duringMessageProcessing = [&] {
+        againDown = KeyboardProc(HC_ACTION, vk::VK_RETURN, 1);
+        otherKey = KeyboardProc(HC_ACTION, 'Q', 1);  // a different key is offered as usual
+    };
+    input->TapKey(vk::VK_DOWN);
+    input->TapKey(vk::VK_RETURN);
+    c->duringMessageProcessing = nullptr;
+    EXPECT_EQ(againDown, 1);
+    EXPECT_EQ(otherKey, 0);  // no level is open any more: passed on down the chain
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(c->names(), std::vector<std::string>{"Click1"});
+}
+
 // Right opens at once in a left-to-right level, Left closes the child; mirrored right to left.
 TEST_F(Keys, CascadingKeysInBothReadingOrders) {
     struct Order { bool rtl; int open, close; } orders[] = {{false, vk::VK_RIGHT, vk::VK_LEFT},
