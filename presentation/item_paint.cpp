@@ -1,5 +1,7 @@
 #include "presentation/item_paint.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/runtime/ole_color.h"
@@ -79,7 +81,7 @@ void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool e
     for (const auto& d : kTick) platform().SetPixelV(hdc, x + d[0], y + d[1], c);
 }
 
-void DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, PainterSide side) {
+Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, PainterSide side) {
     const std::u16string oldName = w.FontName();
     const double oldSize = w.FontSize();
     w.SetFontName(u"Marlett");
@@ -87,10 +89,10 @@ void DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
     const int aw = rnd(w.TextWidth(u"4"));
     const int ah = side == PainterSide::Control ? rnd(w.TextHeight(u"4")) : rnd(MeasureLineHeight(w.hDC()));
     const int y = rnd((r.bottom - r.top) / 2.0 + r.top - ah / 2.0);
-    if (!look.rightToLeft)
-        platform().TextOutA(w.hDC(), rnd(w.ScaleWidth() - aw - 9), y, "4");
-    else
-        platform().TextOutA(w.hDC(), 9, y, "3");
+    // The glyph's own height, which may reach past the line.
+    const int gh = side == PainterSide::Control ? ah : rnd(w.TextHeight(u"4"));
+    const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - 9) : 9;
+    platform().TextOutA(w.hDC(), x, y, !look.rightToLeft ? "4" : "3");
     if (side == PainterSide::Control) {
         w.SetFontName(look.fontName);
         w.SetFontSize(look.fontSize);
@@ -98,6 +100,7 @@ void DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
         w.SetFontName(oldName);
         w.SetFontSize(oldSize);
     }
+    return Rect{x, y, x + aw, y + gh};
 }
 
 void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& r, const std::u16string& text) {
@@ -200,7 +203,16 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
     }
 }
 
-void PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r) {
+Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r) {
+    // What this highlight may have drawn over: all of the client area until the band is known.
+    Rect band{0, 0, rnd(w.ScaleWidth()), rnd(w.ScaleHeight())};
+    const Rect whole = band;
+    auto invalidate = [&] {
+        if (const Handle h = w.hWnd())
+            platform().InvalidateRect(h, band);
+        else
+            platform().InvalidateRect(0);
+    };
     try {
         Handle hdc = w.hDC();
         platform().SetBkModeTransparent(hdc);
@@ -223,6 +235,23 @@ void PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const int xr = xi + iw;
         const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + a + (ht - ih) / 2.0);
         const int yb = yi + ih;
+        const int yt = ht > ih ? t : rnd(s / 2.0 + a + (ih - ht) / 2.0);
+        const Rect rc = captionRect(look, W, wcap, yt, ht);
+
+        // Rows a .. yh hold the box, yi - 2 .. yb + 1 the check cell, the caption rectangle the texts.
+        // A platform image list tells its images' height; a host's image-list control does not, so
+        // its icons leave the whole client area as the band.
+        const int yTick = rnd((yb - yi) / 2.0 + yi + 2);  // the tick's corner, as DrawCheckGlyph finds it
+        int bottom = std::max({yh + 1, yb + 2, rc.bottom, yTick + 1});
+        bool known = true;
+        if (r.icon != 0) {
+            Rect ir;
+            if (!look.icons.imageList && look.icons.hIML != 0 && platform().ImageListGetImageRect(look.icons.hIML, r.icon - 1, ir))
+                bottom = std::max(bottom, yi + ir.height());
+            else if (look.icons.imageList)
+                known = false;
+        }
+        if (known) band = Rect{0, std::max(0, std::min({a, yi - 2, rc.top, yTick - 5})), W, std::min(whole.bottom, bottom)};
 
         if (r.enabled) {
             FilledBox(hdc, 2, a, xh, yh, HighlightFillColor(look.style, look.theme).color());
@@ -241,8 +270,6 @@ void PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         else if (r.checked)
             DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled);
 
-        const int yt = ht > ih ? t : rnd(s / 2.0 + a + (ih - ht) / 2.0);
-        const Rect rc = captionRect(look, W, wcap, yt, ht);
         Color text = rgb(0, 0, 0);
         if (!r.enabled)
             text = grayText();
@@ -250,16 +277,22 @@ void PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
             text = rgb(255, 255, 255);
         setTextColor(w, text);
         if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
-        if (r.isSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Window);
+        if (r.isSubMenu) {
+            const Rect ar = DrawSubMenuArrow(w, look, rc, PainterSide::Window);
+            if (known)
+                band = Rect{0, std::max(0, std::min(band.top, ar.top)), W,
+                            std::min(whole.bottom, std::max(band.bottom, ar.bottom))};
+        }
         if (!r.hotKey.empty()) DrawHotKeyText(w, look, rc, r.hotKey);
 
         if (look.style != tsMSIE && !(!r.enabled && mouseHighlight))
             Box(hdc, 2, a, xh, yh, CheckFrameColor(look.style, look.theme).color());
-        platform().InvalidateRect(w.hWnd());
+        invalidate();
     } catch (const AutomationError&) {
         // An unknown look ends the highlight; what was drawn stays.
-        platform().InvalidateRect(w.hWnd());
+        invalidate();
     }
+    return band;
 }
 
 }  // namespace vm

@@ -28,7 +28,8 @@ void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool e
 // font restored to the default item font) or the window's (line height, font restored to what
 // the window had).
 enum class PainterSide { Control, Window };
-void DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& caption, PainterSide side);
+// Returns the rectangle the glyph covers.
+Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& caption, PainterSide side);
 void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& caption, const std::u16string& text);
 
 // Background, border and icon column. Returns the face colour it chose (the control keeps it as
@@ -44,8 +45,9 @@ struct HighlightRequest {
     bool enabled = true, isSubMenu = false, checked = false;
 };
 // The highlighted look of one item, in the window. mouseHighlight is the window's
-// m_MouseHighlight: a disabled item highlighted by the pointer gets no frame.
-void PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r);
+// m_MouseHighlight: a disabled item highlighted by the pointer gets no frame. Returns the band
+// it may have drawn over (whole rows, never more than the client area), and invalidates only that.
+Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r);
 
 // Geometry shared by the base image and the highlight, exposed for the menu window's hit tests.
 int IconColumnCentre(const LevelLook& look, int clientWidth);

@@ -1,5 +1,7 @@
 #include "presentation/menu_window.h"
 
+#include <algorithm>
+
 namespace vm {
 
 frmMenu::frmMenu() {
@@ -61,7 +63,22 @@ void frmMenu::PaintHighlight(int bandTop, int icon, const PaintItem& item) {
     r.enabled = item.enabled;
     r.isSubMenu = item.style == tsSubMenu;
     r.checked = item.checked;
-    PaintItemHighlight(canvas, look(), m_MouseHighlight, r);
+    const Rect band = PaintItemHighlight(canvas, look(), m_MouseHighlight, r);
+    if (band.bottom <= band.top) return;
+    litBand_ = litBand_.bottom > litBand_.top
+                   ? Rect{std::min(litBand_.left, band.left), std::min(litBand_.top, band.top),
+                          std::max(litBand_.right, band.right), std::max(litBand_.bottom, band.bottom)}
+                   : band;
+}
+
+void frmMenu::EraseHighlight() {
+    // Without a base image Cls clears everything to the back colour, so a band would not do.
+    if (!HasPicture()) {
+        Cls();
+    } else if (litBand_.bottom > litBand_.top) {
+        RestorePicture(litBand_);
+    }
+    litBand_ = Rect{};
 }
 
 void frmMenu::Paint() {

@@ -48,8 +48,9 @@ public:
 
     // The values the highlight painter reads, from this window's fields.
     LevelLook look() const;
-    // Clears the drawing back to the base image.
-    void EraseHighlight() { Cls(); }
+    // Clears the drawing back to the base image: only the bands highlights were painted over
+    // since the last erase are restored and repainted.
+    void EraseHighlight();
     // Paints one item highlighted at its band top.
     void PaintHighlight(int bandTop, int icon, const PaintItem& item);
 
@@ -93,6 +94,12 @@ public:
 
 protected:
     void OnLoad() override;
+
+private:
+    // The rows highlights have drawn over since the last erase (empty: none).
+    vm::Rect litBand_;
+
+protected:
     void Paint() override;
 };
 

@@ -13,7 +13,7 @@
 
 namespace vm::bench {
 
-StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool proposed) {
+StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool former) {
     StepTimes out;
     ShowLevelState st = levelState();
     Platform& p = platform();
@@ -31,7 +31,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool p
     step("window created (Load, timers)");
 
     const Font font = *st.defaultFont;
-    if (proposed) {
+    if (!former) {
         w->SetFont(font);
     } else {
         w->SetFontName(font.name);
@@ -41,7 +41,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool p
         w->SetFontUnderline(font.underline);
         w->SetFontSize(font.size);
     }
-    step(proposed ? "item font set (SetFont, once)" : "item font set (6 font properties)");
+    step(!former ? "item font set (SetFont, once)" : "item font set (6 font properties)");
 
     const Handle hdc = w->hDC();
     const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
@@ -54,30 +54,29 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool p
     const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
     step("text extents of every item");
 
-    // The arrow glyph's width depends on nothing but the face and size.
-    thread_local float cachedArrow = -1;
-    float arrow = cachedArrow;
-    if (!proposed || arrow < 0) {
+    float arrow = 0;
+    if (!former) {
+        arrow = static_cast<float>(SubMenuArrowWidth(hdc, font));
+    } else {
         w->SetFontName(u"Marlett");
         w->SetFontSize(10);
         arrow = static_cast<float>(w->TextWidth(u"4"));
         w->SetFontName(font.name);
         w->SetFontSize(font.size);
-        if (proposed) cachedArrow = arrow;
     }
-    step(proposed ? "arrow width (measured once per thread)" : "arrow width (Marlett and back)");
+    step(!former ? "arrow width (remembered per thread)" : "arrow width (Marlett and back)");
 
     st.iconColumnWidth = IconColumnWidth(st.imageWidth);
     const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
     float xt = static_cast<float>(x * st.twipsPerPixelX), yt = static_cast<float>(y * st.twipsPerPixelY);
     Placement place;
-    if (proposed) {
-        // The twips the setters would have left: whole pixels times the twips per pixel.
+    if (!former) {
+        // As fShowSubMenu: the twips the window will have, whole pixels times the twips per pixel.
         const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
         const double wt = roundHalfEven(LevelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
         const double ht = roundHalfEven(LevelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
         place = PlaceMenuWindow(wt, ht, xt, yt, st.rightToLeft, st.menuShadows, 0);
-        w->Move(place.x, place.y, wt, ht);
+        w->Move(place.x, place.y, LevelWidthTwips(wmenu, st.twipsPerPixelX), LevelHeightTwips(h, st.twipsPerPixelY));
     } else {
         w->SetWidth(LevelWidthTwips(wmenu, st.twipsPerPixelX));
         w->SetHeight(LevelHeightTwips(h, st.twipsPerPixelY));
@@ -85,7 +84,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool p
         w->SetLeft(place.x);
         w->SetTop(place.y);
     }
-    step(proposed ? "size and place (one Move)" : "size and place (4 setters, window and back buffer)");
+    step(!former ? "size and place (one Move)" : "size and place (4 setters, window and back buffer)");
 
     LevelLook look;
     look.style = st.visualStyle;

@@ -15,9 +15,8 @@ struct StepTimes {
     std::vector<double> us;
     bool painted = false;
 };
-// proposed: the same level with the changes the profile suggests, made from outside the routine:
-// the item font set in one call, the arrow width measured once per thread, and the window sized
-// and placed with one Move instead of four separate setters.
-StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool proposed = false);
+// former: the same level built with the steps the routine used to take: six font setters, the
+// arrow measured by switching to Marlett and back, and four size and position setters.
+StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool former = false);
 
 }  // namespace vm::bench

@@ -13,7 +13,8 @@ void moveHighlight(frmMenu& w, const std::vector<PaintItem>& items, int& cur, bo
     cur = cur % static_cast<int>(items.size()) + 1;
     w.EraseHighlight();
     w.PaintHighlight(itemBandTop(w, cur), 0, items[static_cast<std::size_t>(cur - 1)]);
-    if (show) w.Refresh();
+    // The erase and the highlight invalidated their bands: the paint copies only those.
+    if (show) platform().UpdateWindow(w.hWnd());
 }
 
 void repaintLevel(frmMenu& w, const std::vector<PaintItem>& items, bool show) {

@@ -17,8 +17,9 @@ void moveHighlight(frmMenu& w, const std::vector<PaintItem>& items, int& cur, bo
 // The whole level painted again: background, border, icon column and every item.
 void repaintLevel(frmMenu& w, const std::vector<PaintItem>& items, bool show);
 
-// The proposed move: only the band of the item that loses the highlight goes back to the base
-// image (kept here in a memory DC), then the new item is drawn. Same pixels as moveHighlight.
+// A reference move made from outside the window: the band of the item that loses the highlight
+// goes back to a copy of the base image kept here in a memory DC, then the new item is drawn.
+// Same pixels as moveHighlight (checked before timing).
 class BandRestore {
 public:
     explicit BandRestore(frmMenu& w);  // copies the base image: call right after the first paint

@@ -144,11 +144,15 @@ void highlightSection(int rounds) {
             {"repaint whole level", perOp([&] { repaintLevel(w, items, false); }, 5)},
             {"move highlight, then UpdateWindow", perOp([&] { moveHighlight(w, items, cur, true); }, 20)},
             {"repaint whole level, then UpdateWindow", perOp([&] { repaintLevel(w, items, true); }, 5)},
-            {"proposed: restore the old band only", perOp([&] { band.move(w, items, bandCur); }, 20)},
-            // The two halves of the move, for the profile.
-            {"  erase to the base image (Cls) only", perOp([&] { w.EraseHighlight(); }, 20)},
+            {"reference: band restore from a copy", perOp([&] { band.move(w, items, bandCur); }, 20)},
+            // The parts of the move, for the profile.
+            {"  whole erase to the base image (Cls) only", perOp([&] { w.Cls(); }, 20)},
             {"  PaintItemHighlight only",
              perOp([&] { w.PaintHighlight(itemBandTop(w, 2), 0, items[1]); }, 20)},
+            {"  PaintItemHighlight + band EraseHighlight", perOp([&] {
+                 w.PaintHighlight(itemBandTop(w, 2), 0, items[1]);
+                 w.EraseHighlight();
+             }, 20)},
         };
         char title[120];
         std::snprintf(title, sizeof title, "Highlight against repaint, %d items (per operation)", n);
@@ -158,7 +162,7 @@ void highlightSection(int rounds) {
         std::printf("\n");
         printRatio("repaint / move (drawing only)", s[1].median(), s[0].median(), ">= 10");
         printRatio("repaint / move (with UpdateWindow)", s[3].median(), s[2].median(), ">= 10");
-        printRatio("repaint / proposed band move (drawing only)", s[1].median(), s[4].median(), ">= 10");
+        printRatio("repaint / reference band move (drawing only)", s[1].median(), s[4].median(), ">= 10");
         closeLevel(l);
     }
 }
@@ -168,9 +172,9 @@ void profileSection(int rounds) {
         const std::vector<PaintItem> items = captionItems(n);
         std::vector<Samples> steps;
         std::vector<std::string> names;
-        std::vector<Samples> proposedSteps;
-        std::vector<std::string> proposedNames;
-        Samples whole, proposedWhole;
+        std::vector<Samples> formerSteps;
+        std::vector<std::string> formerNames;
+        Samples whole, formerWhole;
         auto keep = [](const StepTimes& st, std::vector<std::string>& names, std::vector<Samples>& steps, Samples& total) {
             names = st.names;
             steps.resize(st.us.size());
@@ -191,7 +195,7 @@ void profileSection(int rounds) {
             if (r < 0) continue;
             Samples ignored;
             keep(st, names, steps, ignored);
-            keep(pr, proposedNames, proposedSteps, proposedWhole);
+            keep(pr, formerNames, formerSteps, formerWhole);
             whole.us.push_back(us);
         }
         char title[120];
@@ -204,14 +208,14 @@ void profileSection(int rounds) {
         }
         printRow("fShowSubMenu to first paint, measured whole", whole);
         std::printf("\n- sum of the step medians: %.1f us\n", sum);
-        std::snprintf(title, sizeof title, "The same %d-item level with the proposed changes", n);
+        std::snprintf(title, sizeof title, "The same %d-item level with the former steps", n);
         printHeader(title);
-        for (std::size_t i = 0; i < proposedSteps.size(); ++i)
-            if (proposedNames[i] != names[i]) printRow(proposedNames[i], proposedSteps[i]);
-        printRow("all steps, proposed", proposedWhole);
+        for (std::size_t i = 0; i < formerSteps.size(); ++i)
+            if (formerNames[i] != names[i]) printRow(formerNames[i], formerSteps[i]);
+        printRow("all steps, former", formerWhole);
         printRow("fShowSubMenu to first paint, measured whole", whole);
         std::printf("\n");
-        printRatio("proposed / fShowSubMenu", proposedWhole.median(), whole.median(), "< 1");
+        printRatio("former steps / fShowSubMenu", formerWhole.median(), whole.median(), "> 1");
     }
 }
 

@@ -172,9 +172,9 @@ void Form::releaseResources() {
     }
     if (bitmap_) p.DeleteObject(bitmap_);
     if (hfont_) p.DeleteObject(hfont_);
-    if (picture_) p.DeleteObject(picture_);
+    dropPicture();
     for (Label* l : labels_) l->releaseFont();
-    memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = picture_ = 0;
+    memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = 0;
     buttonsDown_ = 0;
     clickArmed_ = false;
 }
@@ -318,7 +318,14 @@ void Form::paintWindow() {
     for (Shape* s : shapes_) overlay |= s->Visible;
     for (Label* lb : labels_) overlay |= lb->Visible;
     if (!overlay) {
-        p.BitBlt(dc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
+        // Only what the paint is for: a moved highlight needs two bands, not the whole buffer.
+        Rect u{0, 0, bufferSize_.cx, bufferSize_.cy};
+        Rect pending;
+        if (p.GetUpdateRect(hwnd_, pending))
+            u = Rect{std::max(pending.left, 0), std::max(pending.top, 0), std::min(pending.right, u.right),
+                     std::min(pending.bottom, u.bottom)};
+        if (u.right > u.left && u.bottom > u.top)
+            p.BitBlt(dc, u.left, u.top, u.width(), u.height(), memDC_, u.left, u.top, rop::SRCCOPY);
     } else {
         // The labels and shapes go over a copy, so the drawing itself never holds them.
         Handle scratch = screenBitmap(bufferSize_.cx, bufferSize_.cy);
@@ -336,6 +343,10 @@ void Form::paintWindow() {
 
 void Form::invalidate() {
     if (hwnd_) platform().InvalidateRect(hwnd_);
+}
+
+void Form::invalidate(const vm::Rect& r) {
+    if (hwnd_) platform().InvalidateRect(hwnd_, r);
 }
 
 void Form::Refresh() {
@@ -357,10 +368,7 @@ bool Form::ensureBuffer() {
     Handle nb = screenBitmap(want.cx, want.cy);
     withBitmapDC(nb, [&](Handle dc) {
         p.FillSolidRect(dc, Rect{0, 0, want.cx, want.cy}, resolveOleColor(backColor_));
-        if (picture_)
-            withBitmapDC(picture_, [&](Handle pdc) {
-                p.BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
-            });
+        if (Handle pdc = pictureDC()) p.BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
         p.BitBlt(dc, 0, 0, std::min(want.cx, bufferSize_.cx), std::min(want.cy, bufferSize_.cy), memDC_, 0, 0,
                  rop::SRCCOPY);
     });
@@ -387,29 +395,57 @@ void Form::fillRect(int l, int t, int r, int b, Color c) {
 void Form::Cls() {
     if (!ensureBuffer()) return;
     fillRect(0, 0, bufferSize_.cx, bufferSize_.cy, resolveOleColor(backColor_));
-    if (picture_) {
-        Platform& p = platform();
-        withBitmapDC(picture_, [&](Handle pdc) {
-            p.BitBlt(memDC_, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
-        });
-    }
+    if (Handle pdc = pictureDC())
+        platform().BitBlt(memDC_, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
     invalidate();
+}
+
+void Form::RestorePicture(const vm::Rect& r) {
+    if (!ensureBuffer()) return;
+    const Rect in{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, bufferSize_.cx),
+                  std::min(r.bottom, bufferSize_.cy)};
+    if (in.right <= in.left || in.bottom <= in.top) return;
+    // The back colour only shows where the picture does not reach.
+    const bool covered = picture_ && in.right <= pictureSize_.cx && in.bottom <= pictureSize_.cy;
+    if (!covered) fillRect(in.left, in.top, in.right, in.bottom, resolveOleColor(backColor_));
+    if (Handle pdc = pictureDC()) {
+        const int w = std::min(in.right, pictureSize_.cx) - in.left, h = std::min(in.bottom, pictureSize_.cy) - in.top;
+        if (w > 0 && h > 0) platform().BitBlt(memDC_, in.left, in.top, w, h, pdc, in.left, in.top, rop::SRCCOPY);
+    }
+    invalidate(in);
 }
 
 void Form::SetPictureFromImage() {
     if (!ensureBuffer()) return;
-    Platform& p = platform();
-    if (picture_) p.DeleteObject(picture_);
+    dropPicture();
     picture_ = screenBitmap(bufferSize_.cx, bufferSize_.cy);
     pictureSize_ = bufferSize_;
-    withBitmapDC(picture_, [&](Handle pdc) {
-        p.BitBlt(pdc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
-    });
+    if (Handle pdc = pictureDC())
+        platform().BitBlt(pdc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
 }
 
-void Form::ClearPicture() {
-    if (picture_) platform().DeleteObject(picture_);
-    picture_ = 0;
+void Form::ClearPicture() { dropPicture(); }
+
+Handle Form::pictureDC() {
+    if (!picture_) return 0;
+    if (!pictureDC_) {
+        Platform& p = platform();
+        Handle screen = p.GetDC(0);
+        pictureDC_ = p.CreateCompatibleDC(screen);
+        p.ReleaseDC(0, screen);
+        oldPictureBitmap_ = p.SelectObject(pictureDC_, picture_);
+    }
+    return pictureDC_;
+}
+
+void Form::dropPicture() {
+    Platform& p = platform();
+    if (pictureDC_) {
+        if (oldPictureBitmap_) p.SelectObject(pictureDC_, oldPictureBitmap_);
+        p.DeleteDC(pictureDC_);
+    }
+    if (picture_) p.DeleteObject(picture_);
+    picture_ = pictureDC_ = oldPictureBitmap_ = 0;
     pictureSize_ = Size{};
 }
 
@@ -639,7 +675,7 @@ std::shared_ptr<Form> findLoadedForm(Handle hwnd) {
 void Form::abandon() {
     for (FormTimer* t : timers_) t->running_ = false;
     for (Label* l : labels_) l->hfont_ = 0;
-    hwnd_ = memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = picture_ = 0;
+    hwnd_ = memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = picture_ = pictureDC_ = oldPictureBitmap_ = 0;
     unloaded_ = true;
 }
 

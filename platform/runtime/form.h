@@ -113,6 +113,9 @@ public:
     // ---- drawing (pixels of the back buffer) ----
     // Clears the drawing: back to the picture where there is one, the back colour elsewhere.
     void Cls();
+    // Cls of one rectangle of the drawing (pixels, right and bottom excluded): only that part goes
+    // back to the picture and the back colour, and only that part of the window is repainted.
+    void RestorePicture(const vm::Rect& r);
     // The current image becomes the picture (a saved copy that Cls restores).
     void SetPictureFromImage();
     void ClearPicture();
@@ -171,6 +174,9 @@ private:
     void finishUnload();  // after the window has gone
     void applyFont();
     void invalidate();
+    void invalidate(const vm::Rect& r);
+    Handle pictureDC();  // 0 without a picture
+    void dropPicture();
     void fillRect(int l, int t, int r, int b, Color c);
     std::uintptr_t allocTimerId();
 
@@ -182,6 +188,8 @@ private:
     Handle memDC_ = 0, bitmap_ = 0, oldBitmap_ = 0;
     Size bufferSize_;
     Handle picture_ = 0;  // bitmap of the saved picture
+    // The picture stays selected in a memory DC of its own, so restoring a band costs one blit.
+    Handle pictureDC_ = 0, oldPictureBitmap_ = 0;
     Size pictureSize_;
     Handle hfont_ = 0, oldFont_ = 0;
     Font font_;

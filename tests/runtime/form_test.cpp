@@ -139,6 +139,37 @@ TEST_F(Desktop, ClsGoesBackToThePictureOrTheBackColour) {
     EXPECT_EQ(f->Point(11, 11), kBlue);
 }
 
+// Cls of one rectangle: that part goes back to the picture (the back colour beyond it), the rest
+// of the drawing stays, and the screen shows the restored part.
+TEST_F(Desktop, RestorePictureClearsOnlyItsRectangle) {
+    auto f = whiteForm();
+    f->FilledBox(0, 0, 39, 4, kRed);
+    f->SetPictureFromImage();
+    f->FilledBox(0, 2, 39, 3, kBlue);    // one highlight over the picture's red rows
+    f->FilledBox(0, 20, 39, 21, kBlue);  // and one further down
+    showAt(*f, 200, 150);
+    ASSERT_EQ(screenPixel(205, 152), kBlue);
+    f->RestorePicture(Rect{0, 1, 40, 4});
+    EXPECT_EQ(f->Point(5, 2), kRed);
+    EXPECT_EQ(f->Point(5, 3), kRed);
+    EXPECT_EQ(f->Point(5, 20), kBlue) << "outside the rectangle the drawing stays";
+    DoEvents();
+    EXPECT_EQ(screenPixel(205, 152), kRed);
+    EXPECT_EQ(screenPixel(205, 170), kBlue);
+
+    // Beyond the picture the back colour shows; a rectangle partly outside the form is clipped.
+    f->SetWidth(60 * 15);
+    f->FilledBox(0, 0, 59, 1, kGreen);
+    f->RestorePicture(Rect{30, -5, 80, 1});
+    EXPECT_EQ(f->Point(35, 0), kRed);
+    EXPECT_EQ(f->Point(50, 0), kWhite);
+    EXPECT_EQ(f->Point(25, 0), kGreen);
+    EXPECT_EQ(f->Point(50, 1), kGreen);
+    f->ClearPicture();
+    f->RestorePicture(Rect{0, 0, 10, 10});
+    EXPECT_EQ(f->Point(5, 0), kWhite) << "without a picture: the back colour";
+}
+
 TEST_F(Desktop, SystemColoursResolveThroughTheSystemTable) {
     auto f = whiteForm();
     f->SetBackColor(systemColor(COLOR_INFOBK));
