@@ -2,7 +2,7 @@
 // atl.dll). The container sites and activates the control in place, answers its ambient
 // properties, reloads it from a stream, and a connection-point sink receives MenuItemClick after
 // real input (SendInput) on a popped-up menu.
-#include "tests/com/server_fixture.h"
+#include "platform/com/tests/server_fixture.h"
 
 #include <ocidl.h>
 #include <olectl.h>

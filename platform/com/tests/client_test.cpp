@@ -2,7 +2,7 @@
 // through the vtables of its dual interfaces and through IDispatch::Invoke; errors as HRESULTs with
 // IErrorInfo or EXCEPINFO; connection points; persistence without a container; ambient UserMode
 // and Font from a minimal client site; the design-time picture.
-#include "tests/com/server_fixture.h"
+#include "platform/com/tests/server_fixture.h"
 
 #include <ocidl.h>
 #include <olectl.h>

@@ -2,7 +2,7 @@
 // the script prints a line per failed check and "N passed, N failed", and quits with the number
 // of failures. Both must reach this runner: the exit code equals the failures counted in the
 // closing line, which must say 0 failed after at least one passed check.
-#include "tests/com/server_fixture.h"
+#include "platform/com/tests/server_fixture.h"
 
 #include <regex>
 #include <sstream>
