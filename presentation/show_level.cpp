@@ -19,45 +19,80 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
 
         std::shared_ptr<frmMenu> w = menuWindowFactory()();
         result.window = w;
-        w->Load();
-        w->ToolTipPreTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPreTime));
-        w->ToolTipPostTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPostTime));
 
         const Font font = st.defaultFont ? *st.defaultFont : Font();
         const std::u16string& oldName = font.name;
         const double oldSize = font.size;
-        // One font creation: each single property setter would re-create the font.
         Font itemFont = font;
         itemFont.charset = DEFAULT_CHARSET;  // the face decides, as a name set alone does
-        w->SetFont(itemFont);
+        auto loadWindow = [&] {
+            w->Load();
+            w->ToolTipPreTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPreTime));
+            w->ToolTipPostTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPostTime));
+            w->SetFont(itemFont);  // one font creation, not one per property
+        };
 
-        const Handle hdc = w->hDC();
-        const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
-        std::int32_t widest = 0;
-        std::vector<SizingRow> rows;
-        rows.reserve(menu.items.size());
-        for (const PaintItem& it : menu.items) {
-            const std::int32_t wText = MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
-            if (wText > widest) widest = wText;
-            rows.push_back(SizingRow{it.visible, it.style == tsMenuCaption || it.style == tsSubMenu});
+        // The level is measured on a scratch DC holding the item font, so that the window can be
+        // created at its size and place: resizing it afterwards costs a window change and a second
+        // back buffer. A failure while measuring still leaves the window loaded and hidden.
+        Placement place;
+        std::int32_t widthTwips = 0;
+        std::int16_t heightTwips = 0;
+        double wantW = 0, wantH = 0;
+        try {
+            Platform& p = platform();
+            const Handle screen = p.GetDC(0);
+            const Handle hdc = p.CreateCompatibleDC(screen);
+            const Handle hfont = p.CreateFont(platformFontDesc(itemFont));
+            const Handle oldFont = p.SelectObject(hdc, hfont);
+            std::int16_t hrow = 0;
+            std::int32_t widest = 0;
+            std::vector<SizingRow> rows;
+            rows.reserve(menu.items.size());
+            float arrow = 0;
+            auto release = [&] {
+                if (oldFont) p.SelectObject(hdc, oldFont);
+                if (hfont) p.DeleteObject(hfont);
+                p.DeleteDC(hdc);
+                p.ReleaseDC(0, screen);
+            };
+            try {
+                hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
+                for (const PaintItem& it : menu.items) {
+                    const std::int32_t wText =
+                        MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
+                    if (wText > widest) widest = wText;
+                    rows.push_back(SizingRow{it.visible, it.style == tsMenuCaption || it.style == tsSubMenu});
+                }
+                arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
+            } catch (...) {
+                release();
+                throw;
+            }
+            release();
+            const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
+
+            st.iconColumnWidth = IconColumnWidth(st.imageWidth);
+            const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
+            widthTwips = LevelWidthTwips(wmenu, st.twipsPerPixelX);
+            heightTwips = LevelHeightTwips(h, st.twipsPerPixelY);
+            // The twips the window will answer: whole pixels times the twips per pixel.
+            const int tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
+            wantW = std::max(static_cast<int>(roundHalfEven(double(widthTwips) / tpx)), 0) * double(tpx);
+            wantH = std::max(static_cast<int>(roundHalfEven(double(heightTwips) / tpy)), 0) * double(tpy);
+            place = PlaceMenuWindow(wantW, wantH, x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
+            const int left = static_cast<int>(roundHalfEven(place.x / tpx));
+            const int top = static_cast<int>(roundHalfEven(place.y / tpy));
+            w->SetInitialRect(Rect{left, top, left + static_cast<int>(wantW / tpx), top + static_cast<int>(wantH / tpy)});
+        } catch (const AutomationError&) {
+            loadWindow();
+            throw;
         }
-        const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
-
-        const auto arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
-
-        st.iconColumnWidth = IconColumnWidth(st.imageWidth);
-        const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
-        const std::int32_t widthTwips = LevelWidthTwips(wmenu, st.twipsPerPixelX);
-        const std::int16_t heightTwips = LevelHeightTwips(h, st.twipsPerPixelY);
-        // Size and place in one move (one window change, one back-buffer re-creation): the size the
-        // window will take is known from the twips, so placement need not wait for it.
-        const int tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
-        const double wantW = std::max(static_cast<int>(roundHalfEven(double(widthTwips) / tpx)), 0) * double(tpx);
-        const double wantH = std::max(static_cast<int>(roundHalfEven(double(heightTwips) / tpy)), 0) * double(tpy);
-        Placement place = PlaceMenuWindow(wantW, wantH, x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
-        w->Move(place.x, place.y, widthTwips, heightTwips);
+        loadWindow();
         if (w->Width() != wantW || w->Height() != wantH) {
-            // The system did not give the size asked for: place by the size the window has.
+            // The system did not give the size asked for: size again and place by what it gave.
+            w->SetWidth(widthTwips);
+            w->SetHeight(heightTwips);
             place = PlaceMenuWindow(w->Width(), w->Height(), x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
             w->SetLeft(place.x);
             w->SetTop(place.y);

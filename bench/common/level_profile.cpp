@@ -25,66 +25,80 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
     };
 
     std::shared_ptr<frmMenu> w = menuWindowFactory()();
-    w->Load();
-    w->ToolTipPreTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPreTime));
-    w->ToolTipPostTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPostTime));
-    step("window created (Load, timers)");
-
     const Font font = *st.defaultFont;
+    auto loadWindow = [&] {
+        w->Load();
+        w->ToolTipPreTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPreTime));
+        w->ToolTipPostTimer.SetInterval(static_cast<std::uint32_t>(st.toolTipPostTime));
+    };
+    float xt = static_cast<float>(x * st.twipsPerPixelX), yt = static_cast<float>(y * st.twipsPerPixelY);
+    Placement place;
+    std::int32_t widest = 0;
+    std::vector<SizingRow> rows;
+    auto measure = [&](Handle hdc) {
+        const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
+        for (const PaintItem& it : items) {
+            widest = std::max(widest, MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12);
+            rows.push_back(SizingRow{it.visible, true});
+        }
+        return LevelHeight(rows, st.spacing, hrow, st.menuShadows);
+    };
+
     if (!former) {
+        // As fShowSubMenu: measured on a scratch DC, then the window made at its size and place.
+        const Handle screen = p.GetDC(0);
+        const Handle hdc = p.CreateCompatibleDC(screen);
+        const Handle hfont = p.CreateFont(platformFontDesc(font));
+        const Handle oldFont = p.SelectObject(hdc, hfont);
+        step("scratch DC and item font");
+        const std::int16_t h = measure(hdc);
+        step("text extents of every item");
+        const float arrow = static_cast<float>(SubMenuArrowWidth(hdc, font));
+        p.SelectObject(hdc, oldFont);
+        p.DeleteObject(hfont);
+        p.DeleteDC(hdc);
+        p.ReleaseDC(0, screen);
+        step("arrow width (remembered per thread), scratch DC released");
+        st.iconColumnWidth = IconColumnWidth(st.imageWidth);
+        const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
+        const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
+        const double wt = roundHalfEven(LevelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
+        const double ht = roundHalfEven(LevelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
+        place = PlaceMenuWindow(wt, ht, xt, yt, st.rightToLeft, st.menuShadows, 0);
+        const int left = static_cast<int>(roundHalfEven(place.x / tx)), top = static_cast<int>(roundHalfEven(place.y / ty));
+        w->SetInitialRect(Rect{left, top, left + static_cast<int>(wt / tx), top + static_cast<int>(ht / ty)});
+        step("size and place (computed)");
+        loadWindow();
+        step("window created at its place (Load, timers)");
         w->SetFont(font);
+        step("item font set (SetFont, once)");
     } else {
+        loadWindow();
+        step("window created (Load, timers)");
         w->SetFontName(font.name);
         w->SetFontBold(font.bold);
         w->SetFontItalic(font.italic);
         w->SetFontStrikethrough(font.strikethrough);
         w->SetFontUnderline(font.underline);
         w->SetFontSize(font.size);
-    }
-    step(!former ? "item font set (SetFont, once)" : "item font set (6 font properties)");
-
-    const Handle hdc = w->hDC();
-    const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
-    std::int32_t widest = 0;
-    std::vector<SizingRow> rows;
-    for (const PaintItem& it : items) {
-        widest = std::max(widest, MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12);
-        rows.push_back(SizingRow{it.visible, true});
-    }
-    const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
-    step("text extents of every item");
-
-    float arrow = 0;
-    if (!former) {
-        arrow = static_cast<float>(SubMenuArrowWidth(hdc, font));
-    } else {
+        step("item font set (6 font properties)");
+        const std::int16_t h = measure(w->hDC());
+        step("text extents of every item");
         w->SetFontName(u"Marlett");
         w->SetFontSize(10);
-        arrow = static_cast<float>(w->TextWidth(u"4"));
+        const float arrow = static_cast<float>(w->TextWidth(u"4"));
         w->SetFontName(font.name);
         w->SetFontSize(font.size);
-    }
-    step(!former ? "arrow width (remembered per thread)" : "arrow width (Marlett and back)");
-
-    st.iconColumnWidth = IconColumnWidth(st.imageWidth);
-    const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
-    float xt = static_cast<float>(x * st.twipsPerPixelX), yt = static_cast<float>(y * st.twipsPerPixelY);
-    Placement place;
-    if (!former) {
-        // As fShowSubMenu: the twips the window will have, whole pixels times the twips per pixel.
-        const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
-        const double wt = roundHalfEven(LevelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
-        const double ht = roundHalfEven(LevelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
-        place = PlaceMenuWindow(wt, ht, xt, yt, st.rightToLeft, st.menuShadows, 0);
-        w->Move(place.x, place.y, LevelWidthTwips(wmenu, st.twipsPerPixelX), LevelHeightTwips(h, st.twipsPerPixelY));
-    } else {
+        step("arrow width (Marlett and back)");
+        st.iconColumnWidth = IconColumnWidth(st.imageWidth);
+        const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
         w->SetWidth(LevelWidthTwips(wmenu, st.twipsPerPixelX));
         w->SetHeight(LevelHeightTwips(h, st.twipsPerPixelY));
         place = PlaceMenuWindow(w->Width(), w->Height(), xt, yt, st.rightToLeft, st.menuShadows, 0);
         w->SetLeft(place.x);
         w->SetTop(place.y);
+        step("size and place (4 setters, window and back buffer)");
     }
-    step(!former ? "size and place (one Move)" : "size and place (4 setters, window and back buffer)");
 
     LevelLook look;
     look.style = st.visualStyle;

@@ -3,6 +3,7 @@
 // Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
 // the cases measured side by side in that run. The exit status is non-zero when a case failed
 // (a level that never painted, a system menu that never went idle, shadows that differ).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -211,7 +212,9 @@ void profileSection(int rounds) {
         std::snprintf(title, sizeof title, "The same %d-item level with the former steps", n);
         printHeader(title);
         for (std::size_t i = 0; i < formerSteps.size(); ++i)
-            if (formerNames[i] != names[i]) printRow(formerNames[i], formerSteps[i]);
+            if (std::find(names.begin(), names.end(), formerNames[i]) == names.end() ||
+                formerNames[i] == "text extents of every item")  // measured on the window's DC there
+                printRow(formerNames[i], formerSteps[i]);
         printRow("all steps, former", formerWhole);
         printRow("fShowSubMenu to first paint, measured whole", whole);
         std::printf("\n");

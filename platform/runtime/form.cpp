@@ -10,8 +10,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kDefaultWidth = 100, kDefaultHeight = 100;  // pixels, until the owner sizes the form
-
 // Each form marks its window, so that a form left over from a replaced desktop is not mistaken for
 // the owner of a new window that got the same handle.
 const std::u16string kMarkProp = u"vm.Form.Mark";
@@ -121,7 +119,7 @@ void Form::Load() {
     d.kind = WindowDesc::Kind::Popup;
     d.toolWindow = true;
     d.visible = false;
-    d.rect = Rect{0, 0, kDefaultWidth, kDefaultHeight};
+    d.rect = initialRect_;
     std::weak_ptr<Form> weak = self;
     d.proc = [weak](Handle h, std::uint32_t m, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {
         std::shared_ptr<Form> f = weak.lock();  // keeps the form alive while it handles the message

@@ -55,6 +55,9 @@ public:
 
     // ---- life ----
     void Load();               // no-op when loaded or already unloaded; needs shared_ptr ownership
+    // Where Load creates the window, screen pixels (100 x 100 at the origin unless set). Creating
+    // the window at its final size spares a resize and a second back buffer. No effect once loaded.
+    void SetInitialRect(const vm::Rect& r) { initialRect_ = r; }
     bool isLoaded() const { return hwnd_ != 0; }
     bool wasUnloaded() const { return unloaded_; }
     // Runs OnUnload, stops the timers, destroys the window and leaves the loaded forms. Safe to call
@@ -181,6 +184,7 @@ private:
     std::uintptr_t allocTimerId();
 
     Handle hwnd_ = 0;
+    vm::Rect initialRect_{0, 0, 100, 100};
     std::int32_t mark_ = 0;
     bool unloaded_ = false;
     bool unloading_ = false;

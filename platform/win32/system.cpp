@@ -78,14 +78,21 @@ static int screenCaps(int index) {
     return v;
 }
 
-double Win32Platform::TwipsPerPixelX() {
-    const int dpi = screenCaps(LOGPIXELSX);
+// The screen's DPI as this process sees it is fixed until the user logs off, and every twips
+// conversion asks for it: read it once (a screen DC costs a round trip each time).
+static double twipsPerPixel(int index) {
+    const int dpi = screenCaps(index);
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
+double Win32Platform::TwipsPerPixelX() {
+    static const double tpp = twipsPerPixel(LOGPIXELSX);
+    return tpp;
+}
+
 double Win32Platform::TwipsPerPixelY() {
-    const int dpi = screenCaps(LOGPIXELSY);
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    static const double tpp = twipsPerPixel(LOGPIXELSY);
+    return tpp;
 }
 
 Color Win32Platform::GetSysColor(int index) { return ::GetSysColor(index); }

@@ -1,5 +1,5 @@
 // The short cuts of building a level: the remembered arrow width, the item font set in one step,
-// and sizing and placing in one move, each against what the long way gives.
+// and the window created at its size and place, each against what the long way gives.
 #include "paint_fixture.h"
 
 #include "presentation/placement.h"
@@ -48,9 +48,9 @@ TEST_F(PaintTest, LevelKeepsTheItemFont) {
     EXPECT_EQ(desk.GetTextFace(l.w->hDC()), u"Tahoma");
 }
 
-// Placement reads the level's size before the window has it: near each screen edge the level
+// Placement reads the level's size before the window exists: near each screen edge the level
 // must land where placing by the window's own size puts it.
-TEST_F(PaintTest, OneMovePlacesAsTheWindowSizeDoes) {
+TEST_F(PaintTest, PlacedBeforeCreationAsTheWindowSizeWouldPlaceIt) {
     struct Case {
         const char* what;
         float x, y;

@@ -170,6 +170,24 @@ TEST_F(Desktop, RestorePictureClearsOnlyItsRectangle) {
     EXPECT_EQ(f->Point(5, 0), kWhite) << "without a picture: the back colour";
 }
 
+TEST_F(Desktop, LoadCreatesTheWindowWhereItWasAskedFor) {
+    auto f = std::make_shared<Form>();
+    f->SetInitialRect(Rect{120, 80, 420, 580});
+    f->Load();
+    Rect r;
+    ASSERT_TRUE(p().GetWindowRect(f->hWnd(), r));
+    EXPECT_EQ(r, (Rect{120, 80, 420, 580}));
+    EXPECT_EQ(f->ScaleWidth(), 300);
+    EXPECT_EQ(f->ScaleHeight(), 500);
+    // The back buffer has the window's size from the start: its far corner is drawable.
+    f->PSet(299, 499, kRed);
+    EXPECT_EQ(f->Point(299, 499), kRed);
+    EXPECT_EQ(f->Point(300, 499), CLR_INVALID);
+    EXPECT_EQ(f->Point(299, 500), CLR_INVALID);
+    f->SetInitialRect(Rect{0, 0, 10, 10});  // too late: the window exists
+    EXPECT_EQ(f->ScaleWidth(), 300);
+}
+
 TEST_F(Desktop, SystemColoursResolveThroughTheSystemTable) {
     auto f = whiteForm();
     f->SetBackColor(systemColor(COLOR_INFOBK));
