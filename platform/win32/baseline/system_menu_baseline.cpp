@@ -1,4 +1,4 @@
-// The system-menu baseline: the only file of the benchmarks that calls the system directly, to
+// The benchmarks' system-menu baseline (built only into bench_menu): it calls the system directly to
 // time the system's own popup menu and a bare popup window next to our levels.
 // Our headers first: their constants share names with the system headers' macros.
 #include "bench/common/harness.h"
