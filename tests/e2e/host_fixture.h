@@ -20,6 +20,7 @@
 #include "platform/runtime/subclass_server.h"
 #include "platform/runtime/user_control.h"
 #include "presentation/palette.h"
+#include "tests/support/sample_menus.h"
 #include "presentation/text.h"
 #include "presentation/theme_detect.h"
 #include "tests/e2e/screen.h"
@@ -151,25 +152,8 @@ protected:
         return input().WaitFor([&] { return p().GetActiveWindow() == h && p().GetFocus() == h; }, kBound);
     }
 
-    // "File" (menu 1): New, Open (Ctrl+O, tooltip), separator, Recent (submenu -> "Recent"), Exit.
-    // "Recent" (menu 2): One, Two (disabled). "Edit" (menu 3): Cut, Save with Ctrl+S.
-    void sampleMenus() {
-        auto menus = c().Menus();
-        auto file = menus->Add(u"File")->MenuItems();
-        file->Add(tsMenuCaption, u"&New", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"new");
-        file->Add(tsMenuCaption, u"&Open", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"open", 0, Variant(), u"",
-                  u"Opens a file", u"Ctrl+O");
-        file->Add(tsMenuSeperator, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"sep");
-        file->Add(tsSubMenu, u"&Recent", VFalse, VTrue, -1, -1, -1, VFalse, u"Recent", u"recent");
-        file->Add(tsMenuCaption, u"E&xit", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"exit");
-        auto recent = menus->Add(u"Recent")->MenuItems();
-        recent->Add(tsMenuCaption, u"One", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"one");
-        recent->Add(tsMenuCaption, u"Two", VFalse, VFalse, -1, -1, -1, VFalse, u"", u"two");
-        auto edit = menus->Add(u"Edit")->MenuItems();
-        edit->Add(tsMenuCaption, u"Cu&t", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"cut");
-        edit->Add(tsMenuCaption, u"&Save", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"save", 0, Variant(), u"", u"",
-                  u"Ctrl+S");
-    }
+    // The shared sample menus (tests/support/sample_menus.h) on this host's control.
+    void sampleMenus() { test::sampleMenus(c()); }
 
     // Pops a menu up with its top-left corner (top-right right to left) at screen pixel (x, y)
     // and waits until it is on the screen and in the open-menu list; its window, or 0.
