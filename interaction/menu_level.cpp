@@ -93,16 +93,26 @@ void MenuLevel::InitMenu(const InitArgs& a) {
     AttachMessages();
 }
 
+namespace {
+
+// The six messages a level has routed to it, in attaching order: four of its own window, two of
+// the control's window.
+struct RoutedMessage {
+    bool ownWindow;
+    std::int32_t msg;
+};
+constexpr RoutedMessage kRoutedMessages[] = {
+    {true, msg::WM_ACTIVATE}, {true, msg::WM_PAINT},        {true, msg::WM_TIMER},
+    {true, msg::WM_CUST_UNLOAD_MESSAGE}, {false, kControlMouseMove}, {false, kControlButtonUp},
+};
+
+}  // namespace
+
 void MenuLevel::AttachMessages() {
     SubclassServer& s = subclassServer();
     const auto self = static_cast<std::int32_t>(m_hWndMB), control = static_cast<std::int32_t>(m_hWndControl);
     try {
-        s.AttachMessage(this, self, msg::WM_ACTIVATE);
-        s.AttachMessage(this, self, msg::WM_PAINT);
-        s.AttachMessage(this, self, msg::WM_TIMER);
-        s.AttachMessage(this, self, msg::WM_CUST_UNLOAD_MESSAGE);
-        s.AttachMessage(this, control, kControlMouseMove);
-        s.AttachMessage(this, control, kControlButtonUp);
+        for (const RoutedMessage& r : kRoutedMessages) s.AttachMessage(this, r.ownWindow ? self : control, r.msg);
     } catch (const AutomationError&) {
         // A dead control window: the level still works under the pointer on its own window.
     }
@@ -114,12 +124,7 @@ void MenuLevel::DetachMessages() {
     SubclassServer& s = subclassServer();
     const auto self = static_cast<std::int32_t>(m_hWndMB), control = static_cast<std::int32_t>(m_hWndControl);
     try {
-        s.DetachMessage(this, self, msg::WM_ACTIVATE);
-        s.DetachMessage(this, self, msg::WM_PAINT);
-        s.DetachMessage(this, self, msg::WM_TIMER);
-        s.DetachMessage(this, self, msg::WM_CUST_UNLOAD_MESSAGE);
-        s.DetachMessage(this, control, kControlMouseMove);
-        s.DetachMessage(this, control, kControlButtonUp);
+        for (const RoutedMessage& r : kRoutedMessages) s.DetachMessage(this, r.ownWindow ? self : control, r.msg);
     } catch (const AutomationError&) {
     }
 }
