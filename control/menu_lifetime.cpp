@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "control/velmora30.h"
+#include "interaction/hooks.h"
 #include "interaction/menu_level.h"
 #include "platform/runtime/tokens.h"
 #include "presentation/level.h"
@@ -180,13 +181,14 @@ void Velmora30::ClearAll() {
 
 void Velmora30::RaiseMenuItemEvent(std::int16_t MenuIndex, std::int16_t MenuItemIndex, const std::u16string& name,
                                    std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst) {
+    const std::int32_t token = token_;
     if (closeFirst) {
-        const std::int32_t token = token_;
         CloseMenus();
         DoEvents();
-        // A handler that ran meanwhile may have terminated or destroyed this control.
-        if (token != 0 && tokenTable<Velmora30>().resolve(token) != this) return;
     }
+    KeystrokeReachesHost();
+    // A handler that ran meanwhile may have terminated or destroyed this control.
+    if (token != 0 && tokenTable<Velmora30>().resolve(token) != this) return;
     enum class Kind { Click, Down, Move, Up } kind;
     if (name == u"MenuItemClick")
         kind = Kind::Click;

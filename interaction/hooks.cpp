@@ -56,9 +56,11 @@ namespace {
 
 // The keystroke whose handling is under way on this thread. Handling it can process messages (a
 // click lets pending messages run before the host hears of it), and the system may then offer the
-// same keystroke to the hook again; that second offer belongs to the handling already under way.
+// same keystroke to the hook again (Wine does, until the hook has returned); that second offer
+// belongs to the handling already under way and is swallowed, once. Once the host's handler runs,
+// every keystroke is the user's own again: a dialog the handler opens gets all of them.
 struct KeyInFlight {
-    bool active = false;
+    bool armed = false;
     std::uintptr_t key = 0;
     bool keyUp = false;
 };
@@ -75,11 +77,20 @@ private:
 
 }  // namespace
 
+void KeystrokeReachesHost() {
+    if (!g_inFlight.armed || !hasPlatform()) return;
+    // A second offer the system still holds comes now, before the handler, and is swallowed.
+    platform().ProcessPendingMessages();
+    g_inFlight.armed = false;
+}
+
 std::intptr_t KeyboardProc(int nCode, std::uintptr_t wParam, std::intptr_t lParam) {
     HookRegistry& r = hookRegistry();
     const bool upFlag = (static_cast<std::uint32_t>(lParam) & 0x80000000u) != 0;
-    if (nCode == HC_ACTION && g_inFlight.active && g_inFlight.key == wParam && g_inFlight.keyUp == upFlag)
+    if (nCode == HC_ACTION && g_inFlight.armed && g_inFlight.key == wParam && g_inFlight.keyUp == upFlag) {
+        g_inFlight.armed = false;
         return 1;
+    }
     InFlightScope inFlight(wParam, upFlag);
     bool handled = false;
     try {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ class EventLog : public Velmora30Events {
 public:
     std::vector<Event> events;
     std::vector<Handle> watched;  // level windows whose life the log notes
+    std::function<void(const Event&)> onEvent;  // the host's handler, run inside the event
 
     void MenuItemClick(std::int16_t m, const std::u16string& mk, std::int16_t i, const std::u16string& ik) override {
         add("Click", m, mk, i, ik, 0, 0, 0);
@@ -86,6 +88,7 @@ private:
         Event e{name, m, i, mk, ik, b, x, y, menuWindowsLoaded(), 0};
         for (Handle h : watched) e.windowsAlive += platform().IsWindow(h) ? 1 : 0;
         events.push_back(e);
+        if (onEvent) onEvent(e);
     }
 };
 

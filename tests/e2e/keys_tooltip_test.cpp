@@ -50,6 +50,68 @@ TEST_F(Keys, DownPastTheLastItemWrapsToTheFirstSkippingTheSeparator) {
     }
 }
 
+// A handler that turns the keyboard to a window of its own (a dialog it runs modally, or one it
+// leaves focused) gets every key typed there: the key that chose the item once more and another
+// one, on each path that raises MenuItemClick from a key.
+TEST_F(Keys, AClickHandlerThatTakesTheFocusReceivesEveryKeyTypedAfterwards) {
+    sampleMenus();
+    std::vector<int> dialogKeys;
+    const Handle dialog = topLevel(Rect{620, 420, 900, 700}, u"dialog", dialogKeys);
+    enum class Path { HotKey, Mnemonic, Enter };
+    struct Case {
+        const char* name;
+        Path path;
+        int sameKey;
+        bool modal;  // the keys come while the handler runs, else after it returned
+    } cases[] = {
+        {"Ctrl+S, modal", Path::HotKey, 'S', true},        {"Ctrl+S, focus moved", Path::HotKey, 'S', false},
+        {"mnemonic N, modal", Path::Mnemonic, 'N', true},  {"mnemonic N, focus moved", Path::Mnemonic, 'N', false},
+        {"Enter, modal", Path::Enter, vk::VK_RETURN, true}, {"Enter, focus moved", Path::Enter, vk::VK_RETURN, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(activate(host));
+        dialogKeys.clear();
+        hostKeys.clear();
+        log.events.clear();
+        const std::vector<int> typed{k.sameKey, 'Q'};
+        bool typedInside = false, dialogActive = false, handled = false;
+        log.onEvent = [&](const Event& e) {
+            if (e.name != "Click" || handled) return;
+            handled = true;
+            // The user lets go of the keys that chose the item while the handler brings its window up.
+            input().KeyUp(k.sameKey);
+            if (k.path == Path::HotKey) input().KeyUp(vk::VK_CONTROL);
+            dialogActive = activate(dialog);
+            if (!k.modal) return;
+            for (int key : typed) input().TapKey(key);
+            typedInside = input().WaitFor([&] { return dialogKeys.size() >= typed.size(); }, kBound);
+        };
+        if (k.path == Path::HotKey) {
+            ctrl('S');
+        } else {
+            ASSERT_NE(popUp(u"File", 150, 150), 0);
+            if (k.path == Path::Enter) input().TapKey(vk::VK_DOWN);  // New
+            input().TapKey(k.path == Path::Enter ? vk::VK_RETURN : 'N');
+        }
+        ASSERT_TRUE(input().WaitFor([&] { return log.count("Click") == 1; }, kBound)) << "nothing was chosen";
+        EXPECT_EQ(log.names(), std::vector<std::string>{k.path == Path::HotKey ? "Click3.2" : "Click1.1"});
+        EXPECT_TRUE(dialogActive) << "the handler's window never took the focus";
+        if (k.modal) {
+            EXPECT_TRUE(typedInside) << "the dialog got " << dialogKeys.size() << " of 2 keys";
+        } else {
+            ASSERT_EQ(p().GetFocus(), dialog);
+            for (int key : typed) input().TapKey(key);
+            input().WaitFor([&] { return dialogKeys.size() >= typed.size(); }, kBound);
+        }
+        input().Advance(50);  // a stray second delivery would arrive here
+        EXPECT_EQ(dialogKeys, typed);
+        for (int key : typed) EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), key), 0) << "the host got " << key;
+        EXPECT_EQ(log.count("Click"), 1u);
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+    }
+}
+
 TEST_F(Keys, CtrlSFiresItsItemWithNoMenuOpenOnlyWhileTheHostIsActive) {
     sampleMenus();
     ASSERT_EQ(menuWindowsLoaded(), 0u);

@@ -128,6 +128,7 @@ public:
             DoEvents();
             if (duringMessageProcessing) duringMessageProcessing();
         }
+        KeystrokeReachesHost();
         Event e;
         e.name = name == u"MenuItemClick" ? "Click" : name == u"MenuItemMouseDown" ? "Down"
                : name == u"MenuItemMouseUp" ? "Up" : name == u"MenuItemMouseMove" ? "Move" : "?";

@@ -133,6 +133,84 @@ TEST_F(HotKeys, CtrlSFiresItsItemWithNoMenuOpenOnlyWhileTheHostIsActive) {
     EXPECT_EQ(log().events.size(), 2u);
 }
 
+// Each key path that raises MenuItemClick, with a handler that turns the keyboard to a window of
+// its own and has the user type there while it runs: the key that chose the item once more and
+// another one. The system may offer the choosing keystroke to the hook a second time while messages
+// are processed before the handler (Wine does): a test hook above the control's plays that, once
+// while the control handles the key and once more from inside the handler.
+TEST_F(HotKeys, AClickHandlerThatTakesTheFocusGetsEveryKeyTypedWhileItRuns) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    std::vector<int> dialogKeys;
+    WindowDesc d;
+    d.captioned = true;
+    d.visible = true;
+    d.rect = Rect{10, 10, 200, 200};
+    d.proc = [&](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
+        if (m == msg::WM_KEYDOWN) dialogKeys.push_back(static_cast<int>(w));
+        return 0;
+    };
+    const Handle dialog = desk.CreateWindowV(d);
+    constexpr std::uint32_t kOfferAgain = msg::WM_USER + 77;
+    std::uintptr_t offeredKey = 0;
+    std::vector<std::intptr_t> reoffers;  // what the chain answered to each second offer
+    desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t m, std::uintptr_t, std::intptr_t) {
+        if (m == kOfferAgain) reoffers.push_back(KeyboardProc(HC_ACTION, offeredKey, 1));
+    });
+    Handle testHook = 0;
+    testHook = desk.SetWindowsHookEx(WH_KEYBOARD, [&](int code, std::uintptr_t w, std::intptr_t l) {
+        if (code == HC_ACTION && offeredKey == 0 && (l & 0x80000000) == 0 && w != vk::VK_CONTROL && w != vk::VK_DOWN) {
+            offeredKey = w;
+            desk.PostMessage(host, kOfferAgain, 0, 0);
+        }
+        return desk.CallNextHookEx(testHook, code, w, l);
+    }, desk.GetCurrentThreadId());
+
+    enum class Path { HotKey, Mnemonic, Enter };
+    const struct Case {
+        const char* name;
+        Path path;
+        int key;
+    } cases[] = {{"Ctrl+S", Path::HotKey, 'S'}, {"mnemonic N", Path::Mnemonic, 'N'}, {"Enter", Path::Enter, vk::VK_RETURN}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        desk.SetForegroundWindow(host);
+        desk.SetFocus(host);
+        DoEvents();
+        dialogKeys.clear();
+        hostKeys.clear();
+        reoffers.clear();
+        offeredKey = 0;
+        log().events.clear();
+        std::intptr_t insideHandler = -1;
+        bool handled = false;
+        log().onEvent = [&](const Event& e) {
+            if (e.name != "Click" || handled) return;
+            handled = true;
+            desk.SetForegroundWindow(dialog);
+            desk.SetFocus(dialog);
+            insideHandler = KeyboardProc(HC_ACTION, offeredKey, 1);  // the system's offer, too late to be ours
+            input->TapKey(k.key);
+            input->TapKey('Q');
+        };
+        if (k.path == Path::HotKey) {
+            ctrl('S');
+        } else {
+            ASSERT_NE(popUp(c, u"File"), 0);
+            if (k.path == Path::Enter) input->TapKey(vk::VK_DOWN);  // New
+            input->TapKey(k.key);
+        }
+        EXPECT_EQ(log().names(), std::vector<std::string>{k.path == Path::HotKey ? "Click3.2" : "Click1.1"});
+        EXPECT_EQ(offeredKey, static_cast<std::uintptr_t>(k.key));
+        EXPECT_EQ(reoffers, std::vector<std::intptr_t>{1}) << "the second offer before the handler is swallowed";
+        EXPECT_EQ(insideHandler, 0) << "an offer inside the handler passes on";
+        EXPECT_EQ(dialogKeys, (std::vector<int>{k.key, 'Q'}));
+        EXPECT_TRUE(std::none_of(hostKeys.begin(), hostKeys.end(), [&](int h) { return h == k.key || h == 'Q'; }));
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+    }
+    desk.UnhookWindowsHookEx(testHook);
+}
+
 TEST_F(HotKeys, HotKeysFollowEveryChangeTheHostMakes) {
     Velmora30& c = newControl();
     sampleMenus(c);
