@@ -99,7 +99,9 @@ std::u16string asText(std::int16_t vk) {
 std::int16_t VirtualKeyFromChar(const std::u16string& Text, std::int16_t LanguageId) {
     if (Text.size() != 1) return 0;
     const unsigned char c = ansiCode(Text[0]);
-    if (c >= 65 && c <= 122) return ansiCode(upper(Text[0]));
+    // Letters give their capital's code; the punctuation between the two ranges ("[" .. "`") maps
+    // through the layout like any other character, not to the codes 91..96 it happens to share.
+    if ((c >= 65 && c <= 90) || (c >= 97 && c <= 122)) return ansiCode(upper(Text[0]));
     const char ch = static_cast<char>(c);
 
     std::uintptr_t defaultLayout = 0;
@@ -126,6 +128,16 @@ std::int16_t DefaultKeyNameCode(const std::u16string& name) {
     return 0;
 }
 
+std::int16_t KeyNameCode(const std::u16string& name) {
+    // The names the host sees and may have renamed come first; the default names still count.
+    const KeyNameTable& table = KeyNames();
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+        const std::int32_t code = table.lowerBound + static_cast<std::int32_t>(i);
+        if (code >= 1 && code <= 254 && table.names[i] == name) return static_cast<std::int16_t>(code);
+    }
+    return DefaultKeyNameCode(name);
+}
+
 std::int16_t MnemonicVirtualKey(const std::u16string& Caption) {
     try {
         const std::size_t p = find(Caption, u"&");
@@ -148,7 +160,7 @@ ParsedHotKey ParseHotKey(const std::u16string& HotKey) {
         const std::size_t p = HotKey.rfind(u'+');
         if (p + 1 >= HotKey.size()) return r;
         const std::u16string rest = HotKey.substr(p + 1);
-        r.vk = rest.size() == 1 ? keyOfCharacter(rest[0]) : DefaultKeyNameCode(rest);
+        r.vk = rest.size() == 1 ? keyOfCharacter(rest[0]) : KeyNameCode(rest);
     } catch (const AutomationError&) {
         r.vk = 0;
     }
@@ -196,9 +208,12 @@ void HotKeyIndex::build(const MenuStore& store) {
 
 HotKeyMatch HotKeyIndex::find(const MenuStore& store, std::uint64_t revision, std::int32_t vk, bool altDown,
                               bool shiftDown) {
-    if (!built_ || revision != revision_) {
+    // Renaming keys changes what the texts name, though the store stays the same.
+    const KeyNameTable& names = KeyNames();
+    if (!built_ || revision != revision_ || names.lowerBound != keyNames_.lowerBound || names.names != keyNames_.names) {
         build(store);
         revision_ = revision;
+        keyNames_ = names;
         built_ = true;
     }
     if (vk <= 0 || vk > 255) return {};

@@ -4,8 +4,8 @@
 // Matching compares virtual-key codes: the pressed key matches a hot key or a mnemonic only when
 // it is that key (Ctrl+F1 is not Ctrl+P, F5 is not F). A single character after the last "+" of a
 // hot key, and a mnemonic letter, map through VirtualKeyFromChar; a longer text after the last
-// "+" must be one of the default key names ("F5", "Del", "PageDn", "N4", ...) and maps to its
-// code; any other text names no key and never matches.
+// "+" must be a name of the current key-name table or one of the default key names ("F5", "Del",
+// "PageDn", "N4", ...) and maps to its code; any other text names no key and never matches.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/key_names.h"
 #include "model/menu_store.h"
 
 namespace vm {
@@ -28,6 +29,10 @@ void resetKeyboardLayoutCache();
 // The code of a default key name ("F5" -> 116, "PageDn" -> 34); 0 when the text is no default
 // name. Exact, case-sensitive comparison.
 std::int16_t DefaultKeyNameCode(const std::u16string& name);
+
+// The code of a key name: a name of the thread's current key-name table (which a host may have
+// renamed), else a default name; 0 for neither.
+std::int16_t KeyNameCode(const std::u16string& name);
 
 // The virtual key of a caption's mnemonic, 0 when it has none. Never raises.
 std::int16_t MnemonicVirtualKey(const std::u16string& Caption);
@@ -75,6 +80,7 @@ private:
     void build(const MenuStore& store);
     std::vector<Slot> slots_ = std::vector<Slot>(256);
     std::uint64_t revision_ = 0;
+    KeyNameTable keyNames_;  // the key names the index was built with
     bool built_ = false;
 };
 

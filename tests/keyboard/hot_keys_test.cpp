@@ -5,6 +5,7 @@
 #include <random>
 
 #include "keyboard/hot_keys.h"
+#include "keyboard/key_names.h"
 #include "platform/offscreen/offscreen_platform.h"
 #include "platform/runtime/automation.h"
 
@@ -26,7 +27,7 @@ protected:
 
 TEST_F(HotKeys, VirtualKeyFromCharOnTheUsLayout) {
     struct Case { std::u16string text; int vk; } cases[] = {
-        {u"a", 65}, {u"A", 65}, {u"z", 90}, {u"[", 91}, {u"`", 96}, {u",", 188}, {u"<", 188}, {u"1", 49},
+        {u"a", 65}, {u"A", 65}, {u"z", 90}, {u"[", 219}, {u"\\", 220}, {u"]", 221}, {u"^", 54}, {u"_", 189}, {u"`", 192}, {u",", 188}, {u"<", 188}, {u"1", 49},
         {u"!", 49}, {u" ", 32}, {u"", 0}, {u"ab", 0}, {u"\u00e9", 0}};
     for (const Case& k : cases) EXPECT_EQ(VirtualKeyFromChar(k.text, kUsEnglishLanguage), k.vk) << narrow(k.text);
 }
@@ -94,11 +95,37 @@ TEST_F(HotKeys, HotKeyTextsResolveToKeyCodes) {
         {u"Ctrl+Foo", false, false, 0},      // names no key
         {u"Ctrl+,", false, false, 188},
         {u"Ctrl++", false, false, 0},
+        {u"Ctrl+[", false, false, 219},      // punctuation maps through the layout, never to 91..96
+        {u"Ctrl+]", false, false, 221},
+        {u"Ctrl+`", false, false, 192},
+        {u"Ctrl+\\", false, false, 220},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(HotKeyVirtualKey(k.text, k.alt, k.shift), k.vk) << narrow(k.text) << k.alt << k.shift;
         EXPECT_EQ(HotKeyChar(k.text, k.alt, k.shift).empty(), k.vk == 0) << narrow(k.text);
     }
+}
+
+// A host that renamed keys (the key-name table) and builds its hot-key texts from the table gets
+// hot keys that fire, by the plain walk and by the index; the default names still count.
+TEST_F(HotKeys, HotKeyTextsFollowTheHostsKeyNames) {
+    EnsureKeyNames();
+    LetHotKeyConstant(116, u"Fuenf");
+    LetHotKeyConstant(46, u"Entf");
+    struct Case { std::u16string text; int vk; } cases[] = {
+        {u"Ctrl+Fuenf", 116}, {u"Ctrl+Entf", 46}, {u"Ctrl+F5", 116}, {u"Ctrl+Del", 46}, {u"Ctrl+fuenf", 0}};
+    for (const Case& k : cases) EXPECT_EQ(HotKeyVirtualKey(k.text, false, false), k.vk) << narrow(k.text);
+
+    MenuStore s;
+    const std::int16_t m = s.AddMenu(0, u"M", VFalse);
+    s.AddMenuItem(m, u"i", u"x", VFalse, VTrue, -1, -1, -1, 0, Variant(), 0, u"", u"", u"", u"Ctrl+Sechs", VFalse, 0);
+    HotKeyIndex index;
+    EXPECT_FALSE(index.find(s, 1, 117, false, false));  // no key is called that yet
+    LetHotKeyConstant(117, u"Sechs");                   // the store is unchanged
+    EXPECT_EQ(index.find(s, 1, 117, false, false), (HotKeyMatch{1, 1}));
+    EXPECT_EQ(FindHotKeyPlain(s, 117, false, false), (HotKeyMatch{1, 1}));
+    KeyNamesReady() = false;
+    KeyNames() = KeyNameTable();
 }
 
 // A store of menus "M1".."Mn" with the given hot keys (visible and enabled unless changed).
