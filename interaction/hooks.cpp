@@ -100,8 +100,9 @@ std::intptr_t KeyboardProc(int nCode, std::uintptr_t wParam, std::intptr_t lPara
             const auto flags = static_cast<std::uint32_t>(lParam);
             const bool keyUp = (flags & 0x80000000u) != 0;
             const bool alt = (flags & 0x20000000u) != 0;
-            const bool ctrl = p.GetAsyncKeyState(vk::VK_CONTROL) != 0;
-            const bool shift = p.GetAsyncKeyState(vk::VK_SHIFT) != 0;
+            // The down bit only: the low bit says the key went down at some time since the last query.
+            const bool ctrl = (p.GetAsyncKeyState(vk::VK_CONTROL) & 0x8000) != 0;
+            const bool shift = (p.GetAsyncKeyState(vk::VK_SHIFT) & 0x8000) != 0;
             const auto key = static_cast<std::int32_t>(wParam);
             // Entries are copied one at a time: a client may add or remove entries while it runs.
             for (std::int32_t i = 0; i < count && !handled; ++i) {

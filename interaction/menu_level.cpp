@@ -453,9 +453,10 @@ std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::in
             if (!cursorInside(&rel)) return 0;
             Platform& p = platform();
             int button = 0;
-            if (p.GetAsyncKeyState(vk::VK_LBUTTON) != 0) button += 1;
-            if (p.GetAsyncKeyState(vk::VK_RBUTTON) != 0) button += 2;
-            if (p.GetAsyncKeyState(vk::VK_MBUTTON) != 0) button += 4;
+            // Buttons held now (the down bit), not pressed at some time since the last query.
+            if (p.GetAsyncKeyState(vk::VK_LBUTTON) & 0x8000) button += 1;
+            if (p.GetAsyncKeyState(vk::VK_RBUTTON) & 0x8000) button += 2;
+            if (p.GetAsyncKeyState(vk::VK_MBUTTON) & 0x8000) button += 4;
             const int shift = static_cast<std::int16_t>(wParam & 0xFFFF);
             const auto x = static_cast<float>(rel.x), y = static_cast<float>(rel.y);
             if (uMsg == kControlMouseMove) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,18 @@ private:
     }
 };
 
+// The offscreen desktop with the low bit of GetAsyncKeyState: a key or button in
+// pressedSinceLastQuery answers "went down since the last query" once, as the system does.
+class StaleBitDesk : public OffscreenPlatform {
+public:
+    std::set<int> pressedSinceLastQuery;
+    std::int16_t GetAsyncKeyState(int vkey) override {
+        std::int16_t r = OffscreenPlatform::GetAsyncKeyState(vkey);
+        if (pressedSinceLastQuery.erase(vkey)) r = static_cast<std::int16_t>(r | 1);
+        return r;
+    }
+};
+
 class Interaction : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -269,7 +282,7 @@ protected:
         return n;
     }
 
-    OffscreenPlatform desk;
+    StaleBitDesk desk;
     std::unique_ptr<OffscreenDriver> input;
     Handle host = 0;
     std::unique_ptr<TestControl> c, c2;

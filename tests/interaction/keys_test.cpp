@@ -117,6 +117,18 @@ TEST_F(Keys, EnterOfferedAgainWhileItsClickRunsIsSwallowed) {
     EXPECT_EQ(c->names(), std::vector<std::string>{"Click1"});
 }
 
+// Only modifiers held now count: a Ctrl or Shift that went down at some time since the last query
+// (the low bit of GetAsyncKeyState) sends no key to the hot keys and spoils no mnemonic.
+TEST_F(Keys, AModifierPressedEarlierButNotHeldMisroutesNoKey) {
+    auto l = basic();
+    desk.pressedSinceLastQuery = {vk::VK_CONTROL};
+    input->TapKey(vk::VK_DOWN);
+    EXPECT_EQ(l->m_CurItem, 1) << "Down went to the hot keys";
+    desk.pressedSinceLastQuery = {vk::VK_SHIFT};
+    input->TapKey('B');
+    EXPECT_EQ(c->names(), std::vector<std::string>{"Click2"});
+}
+
 // Right opens at once in a left-to-right level, Left closes the child; mirrored right to left.
 TEST_F(Keys, CascadingKeysInBothReadingOrders) {
     struct Order { bool rtl; int open, close; } orders[] = {{false, vk::VK_RIGHT, vk::VK_LEFT},

@@ -118,6 +118,18 @@ TEST_F(Pointer, ClickThatSelectedNothingClosesEverythingAndReportsItemZero) {
     EXPECT_EQ(levelCount(), 0u);
 }
 
+// Only buttons held now count: the low bit of GetAsyncKeyState (pressed at some time since the
+// last query) turns no move that the control's window forwards into a drag.
+TEST_F(Pointer, AButtonPressedEarlierButNotHeldMakesNoDrag) {
+    auto l = basic();
+    desk.SetCapture(c->hwnd);  // the moves go to the control's window
+    desk.pressedSinceLastQuery = {vk::VK_LBUTTON};
+    moveTo(*l, 30, rowMid(2));
+    EXPECT_EQ(l->m_CurItem, -1);
+    EXPECT_TRUE(c->events.empty());
+    desk.ReleaseCapture();
+}
+
 TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
     auto m = c->menu(u"P");
     c->item(m, u"s1", u"One", tsSubMenu, u"Sub");
