@@ -314,6 +314,7 @@ void MenuLevel::MouseDown(int button, int shift, float x, float y) {
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
         CancelToolTip();
+        m_ClickItem = 0;  // a press whose release went elsewhere is over
         const Rows r = rows();
         int t = r.t0;
         for (std::int16_t i = 1; i <= itemCount(); ++i) {

@@ -118,6 +118,26 @@ TEST_F(Pointer, ClickThatSelectedNothingClosesEverythingAndReportsItemZero) {
     EXPECT_EQ(levelCount(), 0u);
 }
 
+// A press whose release went elsewhere (another window took the capture) is over: a later press
+// that chooses nothing reports item 0, not the item pressed before.
+TEST_F(Pointer, APressWhoseReleaseWasLostIsForgottenByTheNextPress) {
+    auto l = basic();
+    moveTo(*l, 30, rowMid(2));
+    input->PressButton(vk::VK_LBUTTON);
+    desk.SetCapture(host);
+    input->ReleaseButton(vk::VK_LBUTTON);
+    DoEvents();
+    ASSERT_EQ(c->names(), (std::vector<std::string>{"Move2", "Down2"}));
+    ASSERT_EQ(levelCount(), 1u) << "the lost release closed nothing";
+    desk.ReleaseCapture();
+    moveTo(*l, 30, l->ItemBandTop(5) + 8);  // the submenu item: never pressed
+    input->PressButton(vk::VK_LBUTTON);
+    input->ReleaseButton(vk::VK_LBUTTON);
+    DoEvents();
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"Move2", "Down2", "Move5", "Click0"}));
+    EXPECT_EQ(levelCount(), 0u);
+}
+
 // Only buttons held now count: the low bit of GetAsyncKeyState (pressed at some time since the
 // last query) turns no move that the control's window forwards into a drag.
 TEST_F(Pointer, AButtonPressedEarlierButNotHeldMakesNoDrag) {
