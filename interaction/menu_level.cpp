@@ -290,7 +290,10 @@ void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int 
     if (it.cMIEnabled == VFalse) return;
     if (it.cMIStyle == tsSubMenu) {
         m_TipItem = i;
-        if (it.cMIKey != m_ChildKey) {
+        // While a replacement is pending, the child about to open is the one to compare with: back
+        // on the item whose child was already closed, the request becomes this item's again.
+        const bool pending = MenuUnloadedTimer.Enabled() && !m_PendingSubMenu.empty();
+        if (it.cMIKey != (pending ? m_PendingKey : m_ChildKey)) {
             const std::int32_t x = m_RightToLeft ? 0 : static_cast<std::int32_t>(roundHalfEven(ScaleWidth() - 4.0));
             openChildFromPointer(i, x, bandTop);
         }

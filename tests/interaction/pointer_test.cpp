@@ -191,6 +191,32 @@ TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
     EXPECT_EQ(l->m_CurItem, 4);
 }
 
+// A -> B -> A within the replacement period: A's child (closed at the move to B) opens again at
+// A's band; B's never opens.
+TEST_F(Pointer, BackOnTheFirstSubmenuItemWithinThePendingPeriodReopensItsOwnChild) {
+    auto m = c->menu(u"P");
+    c->item(m, u"s1", u"One", tsSubMenu, u"Sub");
+    c->item(m, u"s2", u"Two", tsSubMenu, u"Sub2");
+    const std::int16_t sub = c->menu(u"Sub");
+    c->item(sub, u"x", u"X");
+    c->item(c->menu(u"Sub2"), u"z", u"Z");
+    auto l = c->PopUpMenu(u"P", 1500, 1500);
+    moveTo(*l, 30, rowMid(1));
+    moveTo(*l, 30, rowMid(2));
+    input->Advance(10);
+    moveTo(*l, 30, rowMid(1));
+    input->Advance(30);
+    ASSERT_EQ(levelCount(), 2u);
+    auto child = c->level(l->m_hWndChild);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->m_MenuIndex, sub);
+    EXPECT_EQ(l->m_ChildKey, u"s1");
+    Rect parent, placed;
+    desk.GetWindowRect(l->hWnd(), parent);
+    desk.GetWindowRect(child->hWnd(), placed);
+    EXPECT_EQ(placed.top, parent.top + l->ItemBandTop(1));
+}
+
 TEST_F(Pointer, PendingChildStillOpensAfterAMoveToAnEmptyRow) {
     auto m = c->menu(u"P");
     c->item(m, u"s1", u"One", tsSubMenu, u"Sub");
