@@ -57,6 +57,14 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         menu.record = &record;
 
         const ShowLevelResult r = vm::fShowSubMenu(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
+        if (r.hwnd == 0 && r.window && r.window->isLoaded()) {
+            // A level that could not be built (its height overflows, say) is never shown: it must not
+            // keep the keyboard as a hook client nor hold its window and drawing objects.
+            if (auto level = std::dynamic_pointer_cast<MenuLevel>(r.window))
+                level->CloseLevel(false);
+            else
+                r.window->Unload();
+        }
 
         m_IconColumnWidth = st.iconColumnWidth;
         m_ThemeFaceColor = static_cast<std::int32_t>(st.themeFaceColor.color());
