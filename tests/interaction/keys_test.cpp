@@ -1,6 +1,8 @@
 // Keys through the thread hook: navigation in open levels (both reading orders), Enter, Escape,
 // mnemonics with their mends, Ctrl hot keys with the host active and inactive, two controls,
 // and a control destroyed under its open levels.
+#include <algorithm>
+
 #include "tests/interaction/fixture.h"
 
 namespace vm::test {
@@ -270,6 +272,50 @@ TEST_F(Keys, TwoControlsOnOneThread) {
     EXPECT_EQ(levelCount(), 2u);
     c->KillAllMenus();  // closes the menu windows of every control on the thread
     EXPECT_EQ(levelCount(), 0u);
+}
+
+// Keys an open level does not take reach the host and choose nothing; Enter on a disabled item is
+// taken and does nothing.
+TEST_F(Keys, KeysThatChooseNothingWhileAMenuIsOpen) {
+    auto m = c->menu(u"D");
+    c->item(m, u"on", u"&On");
+    c->item(m, u"off", u"O&ff", tsMenuCaption, u"", u"", u"", false);
+    std::vector<std::uintptr_t> seen;
+    desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t msgId, std::uintptr_t w, std::intptr_t) {
+        if (msgId == msg::WM_KEYDOWN || msgId == msg::WM_SYSKEYDOWN) seen.push_back(w);  // Alt makes it a system key
+    });
+    struct Case { const char* what; int modifier, key; bool toHost; } cases[] = {
+        {"Alt+O", vk::VK_MENU, 'O', true},
+        {"Shift+O", vk::VK_SHIFT, 'O', true},
+        {"the disabled item's mnemonic F", 0, 'F', true},
+        {"Enter on the disabled item", 0, vk::VK_RETURN, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c->KillAllMenus();
+        seen.clear();
+        auto l = c->PopUpMenu(u"D", 1500, 1500);
+        l->m_CurItem = 2;  // the disabled item, as Down would leave it
+        if (k.modifier) input->KeyDown(k.modifier);
+        input->TapKey(k.key);
+        if (k.modifier) input->KeyUp(k.modifier);
+        EXPECT_TRUE(c->events.empty());
+        EXPECT_EQ(levelCount(), 1u);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), static_cast<std::uintptr_t>(k.key)), k.toHost ? 1 : 0);
+    }
+}
+
+// Without its control a level declines Escape: the key goes on to the host.
+TEST_F(Keys, EscapeWithNoControlFoundPassesOn) {
+    auto l = basic();
+    std::vector<std::uintptr_t> seen;
+    desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t msgId, std::uintptr_t w, std::intptr_t) {
+        if (msgId == msg::WM_KEYDOWN) seen.push_back(w);
+    });
+    c.reset();
+    input->TapKey(vk::VK_ESCAPE);
+    EXPECT_EQ(seen, std::vector<std::uintptr_t>{vk::VK_ESCAPE});
+    l->CloseLevel(false);
 }
 
 TEST_F(Keys, ControlDestroyedWhileItsLevelsAreOpen) {
