@@ -28,6 +28,7 @@
 #undef GetTextFace
 #undef GetVersionEx
 #undef SetWindowsHookEx
+#undef GetMonitorInfo
 
 #include <memory>
 #include <string>
