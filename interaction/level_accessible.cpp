@@ -162,7 +162,12 @@ void DetachLevelAccessible(MenuLevel& level) {
     announced().erase(h);
     Platform& p = platform();
     p.SetAccessibleSource(h, nullptr);
-    if (p.IsWindowVisible(h)) p.NotifyWinEvent(acc::EVENT_SYSTEM_MENUPOPUPEND, h, acc::OBJID_CLIENT, acc::CHILDID_SELF);
+    if (!p.IsWindowVisible(h)) return;  // never shown, never announced
+    // The level's window is destroyed before this thread pumps messages again, and under Wine an
+    // event about a window that is gone by then never reaches a listener: the end is announced on
+    // the control's window, which outlives its levels.
+    const Handle about = level.m_hWndControl && p.IsWindow(level.m_hWndControl) ? level.m_hWndControl : h;
+    p.NotifyWinEvent(acc::EVENT_SYSTEM_MENUPOPUPEND, about, acc::OBJID_CLIENT, acc::CHILDID_SELF);
 }
 
 void AnnounceLevelFocus(MenuLevel& level, std::int16_t item) {

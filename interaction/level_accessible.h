@@ -36,7 +36,8 @@ private:
 // The level's window got its handle: register the face with the platform.
 void AttachLevelAccessible(MenuLevel& level);
 // The level closes: the face goes first (clients holding it get "gone"), then the end of the
-// popup is announced if it was on the screen.
+// popup is announced if it was on the screen, on the control's window (the level's own is about
+// to go).
 void DetachLevelAccessible(MenuLevel& level);
 // The highlight has been painted on item (by pointer or key): announce the focus, once per move.
 void AnnounceLevelFocus(MenuLevel& level, std::int16_t item);

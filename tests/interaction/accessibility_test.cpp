@@ -109,7 +109,9 @@ TEST_F(Accessibility, LocationsAreTheRowsOnTheScreenAndHitTestingFollowsThem) {
 
 TEST_F(Accessibility, TheThreeEventsComeOnceTheirStateIsInPlace) {
     std::vector<std::string> seen;
+    Handle shown = 0;
     desk.setWinEventListener([&](const Ev& e) {
+        if (e.event == acc::EVENT_SYSTEM_MENUPOPUPSTART) shown = e.hwnd;
         auto src = desk.accessibleSource(e.hwnd);
         if (e.event == acc::EVENT_SYSTEM_MENUPOPUPSTART) {
             seen.push_back("start");
@@ -126,7 +128,9 @@ TEST_F(Accessibility, TheThreeEventsComeOnceTheirStateIsInPlace) {
                       acc::STATE_SYSTEM_FOCUSED | acc::STATE_SYSTEM_HOTTRACKED);
         } else if (e.event == acc::EVENT_SYSTEM_MENUPOPUPEND) {
             seen.push_back("end");
-            EXPECT_FALSE(src);  // a client asking now gets no object of a closing level
+            // On the control's window, which outlives the level; the level's face is gone already.
+            EXPECT_EQ(e.hwnd, c->hwnd);
+            EXPECT_FALSE(desk.accessibleSource(shown));
         }
         EXPECT_EQ(e.idObject, acc::OBJID_CLIENT);
     });
@@ -140,7 +144,8 @@ TEST_F(Accessibility, TheThreeEventsComeOnceTheirStateIsInPlace) {
     moveTo(*l, 40, 61);  // still C: no second announcement
     c->CloseMenus();
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "focus1", "focus2", "focus1", "focus4", "end"}));
-    for (const Ev& e : desk.winEvents()) EXPECT_EQ(e.hwnd, h);
+    for (const Ev& e : desk.winEvents())
+        EXPECT_EQ(e.hwnd, e.event == acc::EVENT_SYSTEM_MENUPOPUPEND ? c->hwnd : h);
 }
 
 TEST_F(Accessibility, AChildLevelIsAPopupOfItsOwnAndTheParentKeepsItsFocusedItem) {
@@ -165,6 +170,15 @@ TEST_F(Accessibility, AChildLevelIsAPopupOfItsOwnAndTheParentKeepsItsFocusedItem
     desk.GetWindowRect(child, cr);
     input->MoveMouse(cr.left + 20, cr.top + 13);
     EXPECT_EQ(desk.winEvents(), (std::vector<Ev>{{acc::EVENT_OBJECT_FOCUS, child, acc::OBJID_CLIENT, 1}}));
+}
+
+TEST_F(Accessibility, ALevelNeverShownAnnouncesNoEnd) {
+    auto l = basic();
+    ASSERT_TRUE(l);
+    desk.ShowWindow(l->hWnd(), sw::SW_HIDE);
+    desk.clearWinEvents();
+    c->CloseMenus();
+    EXPECT_TRUE(desk.winEvents().empty());
 }
 
 TEST_F(Accessibility, TheDefaultActionChoosesTheItemAsEnterWould) {
