@@ -86,6 +86,7 @@ protected:
         ASSERT_NE(hook_, nullptr);
     }
     void TearDown() override {
+        if (object_) object_->Release();
         if (hook_) UnhookWinEvent(hook_);
         g_heard = nullptr;
         HostedControl::TearDown();
@@ -105,16 +106,22 @@ protected:
             return false;
         }, kBound);
     }
+    // "File" popped up at (150, 150) and the client's object for it, released when the test ends.
+    IAccessible* openFile() {
+        top = popUp(u"File", 150, 150);
+        if (top) object_ = objectOf(top);
+        return object_;
+    }
     std::vector<Heard> heard;
+    Handle top = 0;
 
 private:
     HWINEVENTHOOK hook_ = nullptr;
+    IAccessible* object_ = nullptr;
 };
 
 TEST_F(AccessibilityClient, ReadsRolesNamesKeysAndStatesOfEveryItem) {
-    const Handle top = popUp(u"File", 150, 150);
-    ASSERT_NE(top, 0);
-    IAccessible* a = objectOf(top);
+    IAccessible* a = openFile();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(numberOf(a, CHILDID_SELF, &IAccessible::get_accRole), ROLE_SYSTEM_MENUPOPUP);
     long count = 0;
@@ -151,13 +158,10 @@ TEST_F(AccessibilityClient, ReadsRolesNamesKeysAndStatesOfEveryItem) {
     EXPECT_EQ(textOf(a, 1, &IAccessible::get_accDefaultAction), u"Execute");
     BSTR b = nullptr;
     EXPECT_EQ(a->get_accName(child(6), &b), E_INVALIDARG);
-    a->Release();
 }
 
 TEST_F(AccessibilityClient, LocationsAndHitTestingAreInScreenPixels) {
-    const Handle top = popUp(u"File", 150, 150);
-    ASSERT_NE(top, 0);
-    IAccessible* a = objectOf(top);
+    IAccessible* a = openFile();
     ASSERT_NE(a, nullptr);
     const Rect win = rectOf(top);
     const std::vector<int> bands = fileBands(top);
@@ -182,12 +186,10 @@ TEST_F(AccessibilityClient, LocationsAndHitTestingAreInScreenPixels) {
     EXPECT_EQ(which.lVal, 2);
     EXPECT_EQ(numberOf(at, CHILDID_SELF, &IAccessible::get_accRole), ROLE_SYSTEM_MENUPOPUP);
     at->Release();
-    a->Release();
 }
 
 TEST_F(AccessibilityClient, HearsTheLevelOpenTheFocusMoveAndTheLevelClose) {
-    const Handle top = popUp(u"File", 150, 150);
-    ASSERT_NE(top, 0);
+    ASSERT_NE(openFile(), nullptr);
     EXPECT_TRUE(heardEvent(EVENT_SYSTEM_MENUPOPUPSTART, top));
     input().TapKey(VK_DOWN);
     ASSERT_TRUE(heardEvent(EVENT_OBJECT_FOCUS, top, 1)) << "no focus for the key";
@@ -218,22 +220,17 @@ TEST_F(AccessibilityClient, HearsTheLevelOpenTheFocusMoveAndTheLevelClose) {
 }
 
 TEST_F(AccessibilityClient, TheDefaultActionChoosesTheItem) {
-    const Handle top = popUp(u"File", 150, 150);
-    ASSERT_NE(top, 0);
-    IAccessible* a = objectOf(top);
+    IAccessible* a = openFile();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->accDoDefaultAction(child(3)), DISP_E_MEMBERNOTFOUND);  // the separator
     ASSERT_EQ(a->accDoDefaultAction(child(1)), S_OK);
     ASSERT_TRUE(input().WaitFor([&] { return log.count("Click") > 0; }, kBound));
     EXPECT_EQ(log.names(), (std::vector<std::string>{"Click1.1"}));
     EXPECT_TRUE(input().WaitFor([] { return menuWindowsLoaded() == 0; }, kBound));
-    a->Release();
 }
 
 TEST_F(AccessibilityClient, AnObjectKeptPastItsLevelFailsCleanly) {
-    const Handle top = popUp(u"File", 150, 150);
-    ASSERT_NE(top, 0);
-    IAccessible* a = objectOf(top);
+    IAccessible* a = openFile();
     ASSERT_NE(a, nullptr);
     input().TapKey(VK_ESCAPE);
     ASSERT_TRUE(input().WaitFor([&] { return !p().IsWindow(top); }, kBound));
@@ -247,7 +244,6 @@ TEST_F(AccessibilityClient, AnObjectKeptPastItsLevelFailsCleanly) {
     EXPECT_EQ(a->accHitTest(160, 160, &hit), RPC_E_DISCONNECTED);
     EXPECT_EQ(a->accDoDefaultAction(child(1)), RPC_E_DISCONNECTED);
     EXPECT_TRUE(log.events.empty());
-    a->Release();
 }
 
 TEST_F(AccessibilityClient, AWindowWithoutALevelKeepsTheSystemsObject) {
