@@ -5,6 +5,12 @@ namespace vm::win32 {
 
 namespace {
 Rect rectOf(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+// A named callback: 32-bit lambdas do not convert to the stdcall function pointer.
+BOOL CALLBACK addMonitor(HMONITOR m, HDC, LPRECT, LPARAM data) {
+    reinterpret_cast<std::vector<Handle>*>(data)->push_back(handleOf(m));
+    return TRUE;
+}
 }  // namespace
 
 Handle Win32Platform::MonitorFromPoint(Point p, std::uint32_t flags) {
@@ -25,13 +31,7 @@ bool Win32Platform::GetMonitorInfo(Handle monitor, MonitorInfo& out) {
 
 std::vector<Handle> Win32Platform::EnumDisplayMonitors() {
     std::vector<Handle> out;
-    ::EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR m, HDC, LPRECT, LPARAM data) -> BOOL {
-            reinterpret_cast<std::vector<Handle>*>(data)->push_back(handleOf(m));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&out));
+    ::EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&out));
     return out;
 }
 
