@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interaction/hooks.h"
+#include "interaction/level_accessible.h"
 #include "keyboard/hot_keys.h"
 #include "model/control_error.h"
 #include "platform/runtime/automation.h"
@@ -45,11 +46,13 @@ void MenuLevel::OnLoad() {
     }
     HookAddMenu(m_Token, static_cast<std::int32_t>(m_hWndMB));
     m_CurItem = -1;
+    AttachLevelAccessible(*this);
 }
 
 void MenuLevel::OnUnload() {
     // Whatever unloads the window (CloseLevel, or the window destroyed from outside), nothing may
     // route to this level or resolve its token afterwards.
+    DetachLevelAccessible(*this);
     subclassServer().DetachAll(this);
     m_Subclassed = false;
     HookRemoveMenu(m_Token);
@@ -196,6 +199,7 @@ void MenuLevel::paintItemHighlighted(std::int16_t i, int bandTop, bool byPointer
     const PaintItem p = paintItem(i);
     const IconSource icons = look().icons;
     PaintHighlight(bandTop, byPointer ? GetHoverIcon(p, icons) : GetKeyboardIcon(p, icons), p);
+    AnnounceLevelFocus(*this, i);
 }
 
 void MenuLevel::screenTwips(float x, float y, float& xTw, float& yTw) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,37 @@ struct FontDesc {
     double sizePoints = 8.25;
     bool bold = false, italic = false, underline = false, strikethrough = false;
     int charset = DEFAULT_CHARSET;  // SYMBOL_CHARSET for "Marlett"
+};
+
+// One display monitor in virtual-screen pixels (GetMonitorInfo): the primary one has its top-left
+// corner at 0, 0; others may lie left of or above it, at negative coordinates.
+struct MonitorInfo {
+    Rect monitor;  // the whole monitor
+    Rect work;     // without the taskbar and docked bars
+    bool primary = false;
+};
+
+// What a screen reader is told about one object: the window's content (child 0) or one of its
+// children (1 .. childCount()).
+struct AccessibleInfo {
+    std::uint32_t role = 0;   // acc::ROLE_SYSTEM_*
+    std::uint32_t state = 0;  // acc::STATE_SYSTEM_* flags
+    std::u16string name, description, keyboardShortcut, defaultAction;
+    Rect location;  // screen pixels
+};
+
+// The accessibility face of a window's content, answered by the control's portable code. The
+// backend wraps it in the system's accessibility object and holds it only weakly beyond the
+// window's registration: once the content is gone, every call answers "gone" (false, -1) and the
+// backend fails the client's call cleanly.
+class AccessibleSource {
+public:
+    virtual ~AccessibleSource() = default;
+    virtual std::int32_t childCount() = 0;                           // -1: gone
+    virtual bool describe(std::int32_t child, AccessibleInfo& out) = 0;  // false: no such child, or gone
+    virtual std::int32_t childAt(Point screen) = 0;  // a child, 0 for the content itself, -1 outside or gone
+    virtual std::int32_t focusedChild() = 0;         // 0 when no child has the focus, -1 gone
+    virtual bool doDefaultAction(std::int32_t child) = 0;
 };
 
 class Platform {
@@ -139,6 +171,20 @@ public:
     virtual double TwipsPerPixelY() = 0;
     virtual Color GetSysColor(int index) = 0;
     virtual std::u16string ModuleBaseName() = 0;  // the component's file name without extension
+
+    // ---- monitors (virtual-screen pixels; flags are mon::MONITOR_DEFAULTTO*) ----
+    virtual Handle MonitorFromPoint(Point screen, std::uint32_t flags) = 0;  // 0 on none with DEFAULTTONULL
+    virtual Handle MonitorFromWindow(Handle hwnd, std::uint32_t flags) = 0;  // the one it overlaps most
+    virtual bool GetMonitorInfo(Handle monitor, MonitorInfo& out) = 0;       // false for a dead handle
+    virtual std::vector<Handle> EnumDisplayMonitors() = 0;                   // the primary need not be first
+
+    // ---- accessibility ----
+    // The object WM_GETOBJECT answers for the window's client area (OBJID_CLIENT); an empty source
+    // takes the registration away. It also ends with the window.
+    virtual void SetAccessibleSource(Handle hwnd, std::shared_ptr<AccessibleSource> source) = 0;
+    // Tells accessibility clients that something changed (acc::EVENT_*); call it once the change is
+    // in place, since listeners query the object from inside their callback.
+    virtual void NotifyWinEvent(std::uint32_t event, Handle hwnd, std::int32_t idObject, std::int32_t idChild) = 0;
 
     // ---- device contexts and GDI ----
     virtual Handle GetDC(Handle hwnd) = 0;  // 0 = the screen

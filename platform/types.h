@@ -125,6 +125,22 @@ constexpr int HC_ACTION = 0;
 // SystemParametersInfo action for the default input language.
 constexpr unsigned SPI_GETDEFAULTINPUTLANG = 89;
 
+// MonitorFromPoint / MonitorFromWindow: what to answer when the point or window is on no monitor.
+namespace mon {
+constexpr std::uint32_t MONITOR_DEFAULTTONULL = 0, MONITOR_DEFAULTTOPRIMARY = 1, MONITOR_DEFAULTTONEAREST = 2;
+}
+
+// Accessibility: window events, object ids, roles and states (oleacc / winuser values).
+namespace acc {
+constexpr std::uint32_t EVENT_SYSTEM_MENUPOPUPSTART = 0x0006, EVENT_SYSTEM_MENUPOPUPEND = 0x0007,
+                        EVENT_OBJECT_FOCUS = 0x8005;
+constexpr std::int32_t OBJID_WINDOW = 0, OBJID_CLIENT = -4, CHILDID_SELF = 0;
+constexpr std::uint32_t ROLE_SYSTEM_MENUPOPUP = 0x0B, ROLE_SYSTEM_MENUITEM = 0x0C, ROLE_SYSTEM_SEPARATOR = 0x15;
+constexpr std::uint32_t STATE_SYSTEM_UNAVAILABLE = 0x1, STATE_SYSTEM_FOCUSED = 0x4, STATE_SYSTEM_CHECKED = 0x10,
+                        STATE_SYSTEM_HOTTRACKED = 0x80, STATE_SYSTEM_INVISIBLE = 0x8000,
+                        STATE_SYSTEM_FOCUSABLE = 0x100000, STATE_SYSTEM_HASPOPUP = 0x40000000;
+}  // namespace acc
+
 // System colour indices (the low byte of an OLE_COLOR with the top bit set).
 constexpr int COLOR_WINDOWTEXT = 8, COLOR_GRAYTEXT = 17, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
               COLOR_BTNFACE = 15, COLOR_WINDOW = 5;

@@ -157,6 +157,7 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
                                 static_cast<int>(roundHalfEven(w->Width() / st.twipsPerPixelX)),
                                 static_cast<int>(roundHalfEven(w->Height() / st.twipsPerPixelY)),
                                 swp::SWP_NOMOVE | swp::SWP_NOACTIVATE | swp::SWP_SHOWWINDOW);
+        platform().NotifyWinEvent(acc::EVENT_SYSTEM_MENUPOPUPSTART, hwnd, acc::OBJID_CLIENT, acc::CHILDID_SELF);
     } catch (const AutomationError&) {
         // Ends the building; what exists stays as it is.
     }

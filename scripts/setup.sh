@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build googletest libbenchmark-dev libpng-dev
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev
-          wine wine64 wine32:i386 xvfb xauth fonts-wine imagemagick python3)
+          wine wine64 wine32:i386 xvfb xauth x11-xserver-utils fonts-wine imagemagick python3)
 
 missing=()
 for p in "${packages[@]}"; do

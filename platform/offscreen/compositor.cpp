@@ -16,15 +16,14 @@ Color OffscreenPlatform::defaultDesktopPixel(int x, int y) {
 }
 
 void OffscreenPlatform::rebuildDesktop() {
-    desktop_ = offscreen::Surface(screenW_, screenH_);
-    for (int y = 0; y < screenH_; ++y)
-        for (int x = 0; x < screenW_; ++x) desktop_.set(x, y, desktopPattern_(x, y) & 0xFFFFFF);
+    desktop_ = offscreen::Surface(virtual_.width(), virtual_.height());
+    for (int y = virtual_.top; y < virtual_.bottom; ++y)
+        for (int x = virtual_.left; x < virtual_.right; ++x)
+            desktop_.set(x - virtual_.left, y - virtual_.top, desktopPattern_(x, y) & 0xFFFFFF);
 }
 
 void OffscreenPlatform::setScreenSize(int w, int h) {
-    screenW_ = std::max(1, w);
-    screenH_ = std::max(1, h);
-    rebuildDesktop();
+    setMonitors({Rect{0, 0, std::max(1, w), std::max(1, h)}});
 }
 
 void OffscreenPlatform::setDesktopColor(Color c) {
@@ -57,11 +56,11 @@ bool OffscreenPlatform::composedPixelIn(Handle h, int x, int y, Color& out) cons
 }
 
 Color OffscreenPlatform::composedPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= screenW_ || y >= screenH_) return CLR_INVALID;
+    if (!onMonitor(x, y)) return CLR_INVALID;
     Color out = 0;
     for (Handle t : zorder_)
         if (composedPixelIn(t, x, y, out)) return out;
-    return desktop_.get(x, y);
+    return desktop_.get(x - virtual_.left, y - virtual_.top);
 }
 
 bool OffscreenPlatform::screenWriteIn(Handle h, int x, int y, Color c) {
@@ -77,11 +76,11 @@ bool OffscreenPlatform::screenWriteIn(Handle h, int x, int y, Color c) {
 }
 
 void OffscreenPlatform::screenWrite(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= screenW_ || y >= screenH_) return;
+    if (!onMonitor(x, y)) return;
     std::vector<Handle> tops = zorder_;
     for (Handle t : tops)
         if (screenWriteIn(t, x, y, c)) return;
-    desktop_.set(x, y, c);
+    desktop_.set(x - virtual_.left, y - virtual_.top, c);
 }
 
 Color OffscreenPlatform::screenPixel(int x, int y) { return composedPixel(x, y); }

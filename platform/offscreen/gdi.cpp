@@ -65,7 +65,7 @@ OffscreenPlatform::OffscreenPlatform() {
     objs_[stockPalette_] = std::move(stockPal);
 
     desktopPattern_ = &OffscreenPlatform::defaultDesktopPixel;
-    rebuildDesktop();
+    setMonitors({Rect{0, 0, screenW_, screenH_}});
 }
 
 OffscreenPlatform::~OffscreenPlatform() = default;
@@ -97,8 +97,10 @@ bool OffscreenPlatform::dcBounds(const DcObj& d, int& w, int& h) {
             return true;
         }
         default:
-            w = screenW_;
-            h = screenH_;
+            // The screen DC's clip starts at the primary monitor's corner: a blit or fill reaches
+            // monitors to the right and below; GetPixel and ReadPixels read every monitor.
+            w = std::max(virtual_.right, 1);
+            h = std::max(virtual_.bottom, 1);
             return true;
     }
 }

@@ -98,7 +98,7 @@ std::int16_t OffscreenPlatform::GetAsyncKeyState(int vkey) {
 }
 
 void OffscreenPlatform::injectMouseMove(int x, int y) {
-    cursor_ = {std::clamp(x, 0, std::max(0, screenW_ - 1)), std::clamp(y, 0, std::max(0, screenH_ - 1))};
+    cursor_ = nearestOnMonitor({x, y});  // the cursor cannot leave the monitors
     input_.push_back({InputEvent::Move, cursor_.x, cursor_.y, 0, false});
 }
 

@@ -123,6 +123,14 @@ public:
     Color GetSysColor(int index) override;
     std::u16string ModuleBaseName() override { return u"qorVelmora30"; }
 
+    // ---- monitors and accessibility (monitors.cpp) ----
+    Handle MonitorFromPoint(Point screen, std::uint32_t flags) override;
+    Handle MonitorFromWindow(Handle hwnd, std::uint32_t flags) override;
+    bool GetMonitorInfo(Handle monitor, MonitorInfo& out) override;
+    std::vector<Handle> EnumDisplayMonitors() override;
+    void SetAccessibleSource(Handle hwnd, std::shared_ptr<AccessibleSource> source) override;
+    void NotifyWinEvent(std::uint32_t event, Handle hwnd, std::int32_t idObject, std::int32_t idChild) override;
+
     // ---- device contexts and GDI ----
     Handle GetDC(Handle hwnd) override;
     int ReleaseDC(Handle hwnd, Handle hdc) override;
@@ -168,7 +176,12 @@ public:
 
     // ======== offscreen-only test API ========
     // Configuration.
-    void setScreenSize(int w, int h);
+    void setScreenSize(int w, int h);  // one monitor of that size (any others are taken away)
+    // Several monitors: the first is the primary one and is moved to start at 0, 0 (its size is
+    // the screen size); the others keep their places, left of or above it included. Monitors must
+    // not overlap. Each one's work area is the whole monitor unless given.
+    void setMonitors(const std::vector<Rect>& monitors, const std::vector<Rect>& workAreas = {});
+    Rect virtualScreen() const { return virtual_; }  // the bounding box of every monitor
     void setTwipsPerPixel(double x, double y) { twipsX_ = x; twipsY_ = y; }
     void setDesktopColor(Color c);
     void setDesktopPattern(std::function<Color(int x, int y)> pattern);  // default: defaultDesktopPixel
@@ -196,11 +209,27 @@ public:
     // Reading the desktop.
     Color screenPixel(int x, int y);                       // composited; CLR_INVALID outside
     Color windowPixel(Handle hwnd, int x, int y);          // client coordinates; CLR_INVALID outside
-    std::vector<Color> screenImage();                      // width * height, top row first
+    std::vector<Color> screenImage();                      // the primary monitor, top row first
     std::vector<OffscreenWindowInfo> listWindows();        // top-level windows, topmost first
     std::vector<Handle> childWindows(Handle hwnd);         // children, top of their z-order first
+    // The primary monitor only, as screenImage is.
     bool savePng(const std::string& path);                 // false when built without libpng
     static bool pngSupported();
+
+    // Accessibility, as a client in this process would see it: the object registered for the
+    // window (what WM_GETOBJECT would hand out; empty when none), and every event raised, in
+    // order. A listener runs inside NotifyWinEvent, as an in-context hook does, so it sees the
+    // state at the moment the event was raised.
+    struct WinEvent {
+        std::uint32_t event = 0;
+        Handle hwnd = 0;
+        std::int32_t idObject = 0, idChild = 0;
+        bool operator==(const WinEvent&) const = default;
+    };
+    std::shared_ptr<AccessibleSource> accessibleSource(Handle hwnd) const;
+    const std::vector<WinEvent>& winEvents() const { return winEvents_; }
+    void clearWinEvents() { winEvents_.clear(); }
+    void setWinEventListener(std::function<void(const WinEvent&)> listener) { winEventListener_ = std::move(listener); }
 
 private:
     using WindowPtr = std::shared_ptr<offscreen::WindowObj>;
@@ -265,6 +294,8 @@ private:
     void screenWrite(int x, int y, Color c);
     bool screenWriteIn(Handle h, int x, int y, Color c);
     void rebuildDesktop();
+    bool onMonitor(int x, int y) const;  // on some monitor (the virtual screen may have holes)
+    Point nearestOnMonitor(Point p) const;
 
     // text.cpp
     const FontDesc& dcFont(const offscreen::DcObj& d) const;
@@ -301,7 +332,16 @@ private:
     std::map<Handle, std::unique_ptr<offscreen::ImageListObj>> imageLists_;
     Handle nextHandle_ = 0x10000;
 
-    int screenW_ = 1024, screenH_ = 768;
+    int screenW_ = 1024, screenH_ = 768;  // the primary monitor
+    struct Monitor {
+        Handle handle = 0;
+        Rect rect, work;
+    };
+    std::vector<Monitor> monitors_;  // front = primary
+    Rect virtual_;                   // the desktop surface covers this, from its top-left corner
+    std::map<Handle, std::shared_ptr<AccessibleSource>> accessibles_;
+    std::vector<WinEvent> winEvents_;
+    std::function<void(const WinEvent&)> winEventListener_;
     double twipsX_ = 15, twipsY_ = 15;
     offscreen::Surface desktop_;
     std::function<Color(int, int)> desktopPattern_;

@@ -150,6 +150,7 @@ void OffscreenPlatform::destroyTree(Handle h) {
         sib.erase(std::remove(sib.begin(), sib.end(), h), sib.end());
     }
     children_.erase(h);
+    accessibles_.erase(h);
     windows_.erase(h);
 }
 

@@ -42,7 +42,7 @@ void button(int vkButton, bool up) {
     send(in);
 }
 
-// Absolute coordinates are 0..65535 across the primary screen; the system maps back with
+// Absolute coordinates are 0..65535 across the (virtual) screen; the system maps back with
 // pixel = floor(v * width / 65536), so rounding v up lands exactly on the pixel.
 LONG absolute(int px, int extent) {
     if (extent <= 0) return 0;
@@ -86,9 +86,11 @@ void Win32Driver::settle() {
 void Win32Driver::MoveMouse(int x, int y) {
     INPUT in{};
     in.type = INPUT_MOUSE;
-    in.mi.dx = absolute(x, GetSystemMetrics(SM_CXSCREEN));
-    in.mi.dy = absolute(y, GetSystemMetrics(SM_CYSCREEN));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    // Across the whole virtual screen, so that every monitor is in reach (on one monitor this is
+    // the primary screen).
+    in.mi.dx = absolute(x - GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    in.mi.dy = absolute(y - GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     send(in);
     settle();
     POINT p{};

@@ -28,6 +28,7 @@
 #undef GetTextFace
 #undef GetVersionEx
 #undef SetWindowsHookEx
+#undef GetMonitorInfo
 
 #include <memory>
 #include <string>
@@ -126,6 +127,14 @@ public:
     Color GetSysColor(int index) override;
     std::u16string ModuleBaseName() override;
 
+    // monitors (monitors.cpp) and accessibility (accessible.cpp)
+    Handle MonitorFromPoint(Point screen, std::uint32_t flags) override;
+    Handle MonitorFromWindow(Handle hwnd, std::uint32_t flags) override;
+    bool GetMonitorInfo(Handle monitor, MonitorInfo& out) override;
+    std::vector<Handle> EnumDisplayMonitors() override;
+    void SetAccessibleSource(Handle hwnd, std::shared_ptr<AccessibleSource> source) override;
+    void NotifyWinEvent(std::uint32_t event, Handle hwnd, std::int32_t idObject, std::int32_t idChild) override;
+
     // device contexts and GDI (gdi.cpp)
     Handle GetDC(Handle hwnd) override;
     int ReleaseDC(Handle hwnd, Handle hdc) override;
@@ -168,6 +177,11 @@ public:
     bool ImageListDestroy(Handle iml) override;
     Handle LoadBitmapResource(const std::u16string& name) override;
 };
+
+// WM_GETOBJECT for a window with an accessible source: the LresultFromObject value, or 0 to let
+// default processing answer (accessible.cpp). forget() drops the window's registration.
+LRESULT answerGetObject(HWND hwnd, WPARAM w, LPARAM l);
+void forgetAccessibleSource(HWND hwnd);
 
 // Font height for a point size at the screen's LOGPIXELSY (text.cpp; exposed for tests).
 int fontHeightForPoints(double points, int logPixelsY);

@@ -52,6 +52,9 @@ LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
 
     LRESULT r = 0;
+    if (m == WM_GETOBJECT) {
+        if (LRESULT a = answerGetObject(h, w, l)) return a;
+    }
     if (!proc || !*proc) {
         r = DefWindowProcW(h, m, w, l);
     } else if (m == WM_PAINT) {
@@ -64,7 +67,10 @@ LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         r = callUser(proc, h, m, w, l);
         if (r == 0) r = DefWindowProcW(h, m, w, l);
     }
-    if (m == WM_NCDESTROY) t.procs.erase(h);
+    if (m == WM_NCDESTROY) {
+        t.procs.erase(h);
+        forgetAccessibleSource(h);
+    }
     return r;
 }
 

@@ -69,5 +69,46 @@ TEST(PlaceMenuWindow, ParentRectangleIsReadOnlyWhenNeeded) {
     EXPECT_EQ(reads, 1);
 }
 
+// The same rules on a monitor that is not at the origin: a 1280 x 1024 monitor right of the primary
+// (x 1024..2304 px) and one left of and above it (x -1280..0, y -256..768). Every edge the rules
+// name is that monitor's.
+const ScreenTwips kRightMonitor{1280 * 15.0, 1024 * 15.0, 15, 1024 * 15.0, 0};
+const ScreenTwips kLeftMonitor{1280 * 15.0, 1024 * 15.0, 15, -1280 * 15.0, -256 * 15.0};
+
+struct MonitorCase {
+    const char* what;
+    const ScreenTwips* monitor;
+    float x, y;
+    bool rtl;
+    float wantX, wantY;
+    bool wantLeft;
+};
+
+TEST(PlaceMenuWindow, KeepsALevelInsideItsOwnMonitor) {
+    const MonitorCase cases[] = {
+        {"fits on the right monitor", &kRightMonitor, 20000, 2000, false, 20000, 2000, false},
+        {"past the right monitor's right edge: flush with it", &kRightMonitor, 34000, 2000, false, 34560 - 2000, 2000,
+         false},
+        {"below the primary's height but on the taller monitor stays", &kRightMonitor, 20000, 13000, false, 20000, 13000,
+         false},
+        {"past the right monitor's bottom: flush with it", &kRightMonitor, 20000, 15000, false, 20000, 15360 - 1500,
+         false},
+        {"right to left with room on the right monitor", &kRightMonitor, 20000, 2000, true, 18000, 2000, true},
+        {"right to left without room left of the monitor's left edge: flush right", &kRightMonitor, 16000, 2000, true,
+         34560 - 2000, 2000, false},
+        {"right to left, exactly at the left monitor's left edge", &kLeftMonitor, -17200, 2000, true, -19200, 2000, true},
+        {"past the left monitor's right edge (x 0): flush with it", &kLeftMonitor, -1000, 2000, false, -2000, 2000, false},
+        {"left monitor above the primary: negative top that fits stays", &kLeftMonitor, -5000, -3000, false, -5000, -3000,
+         false},
+        {"past the left monitor's bottom (y 768)", &kLeftMonitor, -5000, 11000, false, -5000, 11520 - 1500, false},
+    };
+    for (const MonitorCase& c : cases) {
+        Placement p = PlaceMenuWindow(2000, 1500, c.x, c.y, c.rtl, false, 0, *c.monitor, rectOf);
+        EXPECT_FLOAT_EQ(p.x, c.wantX) << c.what;
+        EXPECT_FLOAT_EQ(p.y, c.wantY) << c.what;
+        EXPECT_EQ(p.placedLeft, c.wantLeft) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vm
