@@ -346,7 +346,11 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
         MenuOwner* owner = cMenuPanel();
-        if (m_ClickItem <= 0 || !owner) return;
+        if (m_ClickItem <= 0) return;
+        if (!owner) {
+            closeOrphans();
+            return;
+        }
         const std::int16_t menuIndex = m_MenuIndex, clicked = m_ClickItem;
         const Handle control = m_hWndControl;
         raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
@@ -364,6 +368,8 @@ void MenuLevel::Click() {
     try {
         if (MenuOwner* owner = cMenuPanel())
             owner->RaiseMenuItemEvent(m_MenuIndex, m_ClickItem, u"MenuItemClick", 0, 0, 0, 0, true);
+        else
+            closeOrphans();
     } catch (...) {
     }
 }
@@ -445,6 +451,17 @@ void MenuLevel::CloseLevel(bool bTerminate) {
     }
     lhdcInFreqArrowMem.reset();
     Unload();
+}
+
+// Without its control a level cannot close the menu through it: every level of the same control
+// window closes here, so that Escape or a click never leaves an orphaned menu on the screen.
+void MenuLevel::closeOrphans() {
+    const Handle control = m_hWndControl;
+    for (Form* f : loadedForms()) {
+        auto* l = dynamic_cast<MenuLevel*>(f);
+        if (l && l->isLoaded() && l->m_hWndControl == control) l->CloseLevel(false);
+    }
+    if (isLoaded()) CloseLevel(false);
 }
 
 // ---------------------------------------------------------------- routed messages
@@ -589,6 +606,8 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
                 owner->CloseMenus();
                 return true;
             }
+            // Closed all the same, and the key goes on to the host as without a menu.
+            closeOrphans();
             return false;
         case vk::VK_LEFT:
             return m_RightToLeft ? openChildFromKey(0) : closeFromKey();

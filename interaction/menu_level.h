@@ -123,6 +123,7 @@ private:
     void postTick();
     void displayTick();
     void raise(std::int16_t item, const char16_t* name, int button, int shift, float xTw, float yTw);
+    void closeOrphans();
 
     std::int32_t m_Token = 0;
     bool m_HaveRecord = false;
