@@ -48,8 +48,13 @@ void MenuLevel::OnLoad() {
 }
 
 void MenuLevel::OnUnload() {
-    // Whatever unloads the window (CloseLevel, or the window destroyed from outside), nothing may
-    // route to this level or resolve its token afterwards.
+    // Whatever unloads the window (CloseLevel, the unload message, or the window destroyed from
+    // outside), the level leaves the open-menu list, its parent forgets it, and nothing may route
+    // to it or resolve its token afterwards.
+    try {
+        leaveOwnerAndParent();
+    } catch (...) {
+    }
     subclassServer().DetachAll(this);
     m_Subclassed = false;
     HookRemoveMenu(m_Token);
@@ -292,8 +297,7 @@ void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int 
         m_TipItem = i;
         // While a replacement is pending, the child about to open is the one to compare with: back
         // on the item whose child was already closed, the request becomes this item's again.
-        const bool pending = MenuUnloadedTimer.Enabled() && !m_PendingSubMenu.empty();
-        if (it.cMIKey != (pending ? m_PendingKey : m_ChildKey)) {
+        if (it.cMIKey != (replacementPending() ? m_PendingKey : m_ChildKey)) {
             const std::int32_t x = m_RightToLeft ? 0 : static_cast<std::int32_t>(roundHalfEven(ScaleWidth() - 4.0));
             openChildFromPointer(i, x, bandTop);
         }
@@ -376,15 +380,19 @@ void MenuLevel::Click() {
 
 // ---------------------------------------------------------------- cascading
 
+// The old child has been closed and the new one waits for MenuUnloadedTimer. The closed child
+// cleared m_hWndChild as it went, so the pending request is what says a child is on its way.
+bool MenuLevel::replacementPending() const { return MenuUnloadedTimer.Enabled() && !m_PendingSubMenu.empty(); }
+
 void MenuLevel::openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y) {
     const tMenuItemInfo& it = item(i);
-    if (m_hWndChild > 0) {
+    if (m_hWndChild > 0 || replacementPending()) {
         m_PendingX = x;
         m_PendingY = y;
         m_PendingKey = it.cMIKey;
         m_PendingSubMenu = it.cMISubMenuName;
         if (MenuOwner* owner = cMenuPanel()) {
-            owner->UnloadMenuWindow(m_hWndChild);
+            if (m_hWndChild > 0) owner->UnloadMenuWindow(m_hWndChild);
             if (!MenuUnloadedTimer.Enabled()) MenuUnloadedTimer.SetEnabled(true);
         }
         return;
@@ -410,11 +418,12 @@ void MenuLevel::menuUnloadedTick() {
 }
 
 void MenuLevel::closeChildForCaption() {
-    if (m_hWndChild <= 0) return;
+    if (m_hWndChild <= 0 && !replacementPending()) return;
     m_PendingSubMenu.clear();
     MenuUnloadedTimer.SetEnabled(false);
     const Handle child = m_hWndChild;
-    if (MenuOwner* owner = cMenuPanel()) owner->UnloadMenuWindow(child);
+    if (child > 0)
+        if (MenuOwner* owner = cMenuPanel()) owner->UnloadMenuWindow(child);
     m_hWndChild = 0;
     m_ChildKey.clear();
 }
@@ -438,6 +447,7 @@ void MenuLevel::CloseLevel(bool bTerminate) {
         subclassServer().RemoveWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty);
         if (!bTerminate) {
             if (MenuOwner* owner = cMenuPanel()) {
+                m_LeftOpenList = true;
                 owner->RemoveOpenMenu(m_hWndMB);
                 if (m_hWndChild > 0) {
                     const Handle child = m_hWndChild;
@@ -451,6 +461,22 @@ void MenuLevel::CloseLevel(bool bTerminate) {
     }
     lhdcInFreqArrowMem.reset();
     Unload();
+}
+
+void MenuLevel::leaveOwnerAndParent() {
+    if (!m_LeftOpenList && m_InOpenList) {
+        m_LeftOpenList = true;
+        if (MenuOwner* owner = cMenuPanel()) owner->RemoveOpenMenu(m_hWndMB);
+    }
+    // A parent that still names this window as its child would decline arrows and Enter for a
+    // child that is no longer there.
+    for (Form* f : loadedForms()) {
+        auto* parent = dynamic_cast<MenuLevel*>(f);
+        if (parent && parent != this && parent->m_hWndChild == m_hWndMB) {
+            parent->m_hWndChild = 0;
+            parent->m_ChildKey.clear();
+        }
+    }
 }
 
 // Without its control a level cannot close the menu through it: every level of the same control
@@ -575,6 +601,9 @@ bool MenuLevel::openChildFromKey(std::int32_t x) {
     if (m_CurItem < 1 || m_CurItem > itemCount() || m_hWndChild != 0) return false;
     const tMenuItemInfo& it = item(m_CurItem);
     if (it.cMIStyle != tsSubMenu || it.cMIEnabled == VFalse || it.cMIVisible == VFalse) return false;
+    // The keyboard's child replaces one the pointer still had on its way.
+    MenuUnloadedTimer.SetEnabled(false);
+    m_PendingSubMenu.clear();
     if (MenuOwner* owner = cMenuPanel()) {
         const std::u16string sub = it.cMISubMenuName, key = it.cMIKey;
         m_hWndChild =
