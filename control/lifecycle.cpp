@@ -60,6 +60,10 @@ bool Velmora30::InitRuntime() {
     if (!token_) token_ = tokenTable<Velmora30>().add(this);
     subclassServer().SetWindowProperty(m_hWnd, kObjectPtrProperty, token_);
     HookAddControl(token_, m_hWnd);
+    host_->OnMessage = [this](std::uint32_t m, std::uintptr_t, std::intptr_t, std::intptr_t&) {
+        if (m == msg::WM_DESTROY) WindowDestroyed();
+        return false;
+    };
     userMode_ = true;
     return true;
 }
@@ -107,6 +111,7 @@ void Velmora30::Resize() { host_->SetSize(kWidthTwips, kHeightTwips); }
 
 void Velmora30::Terminate() {
     terminated_ = true;
+    host_->OnMessage = nullptr;
     // Every menu window goes before any resource it uses.
     KillAllMenus();
 

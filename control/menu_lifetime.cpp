@@ -157,12 +157,18 @@ void Velmora30::CloseChildOf(Handle h) {
     }
 }
 
-void Velmora30::KillAllMenus() {
+void Velmora30::KillAllMenus() { closeMenuWindows(0); }
+
+void Velmora30::closeMenuWindows(Handle onlyOf) {
     m_hWndLastMenu = 0;
     try {
         // The snapshot keeps every form alive; children their parents have unloaded are skipped.
         for (Form* f : loadedForms()) {
             if (!f->isLoaded() || f->Tag != kMenuTag) continue;
+            if (onlyOf != 0) {
+                auto* menu = dynamic_cast<frmMenu*>(f);
+                if (!menu || menu->m_hWndControl != onlyOf) continue;
+            }
             if (auto* level = dynamic_cast<MenuLevel*>(f)) {
                 level->CloseLevel(false);
             } else {
@@ -172,6 +178,14 @@ void Velmora30::KillAllMenus() {
         }
     } catch (...) {
     }
+}
+
+void Velmora30::WindowDestroyed() {
+    // The window still exists while it is being destroyed, so the levels still find their control
+    // and leave the open-menu list as on any other close; afterwards none of them could.
+    if (terminated_ || m_hWnd == 0) return;
+    closeMenuWindows(static_cast<Handle>(m_hWnd));
+    ClearToolTip();
 }
 
 void Velmora30::CloseMenus() {

@@ -186,6 +186,10 @@ private:
 
     const MenuStore& store() const { return *this; }  // reads that leave the revision alone
     void raiseClick(std::int16_t MenuIndex, std::int16_t MenuItemIndex);
+    // CloseLevel(False) on every menu window, or only on those of the control window onlyOf.
+    void closeMenuWindows(Handle onlyOf);
+    // The control's own window is being destroyed while the object lives on.
+    void WindowDestroyed();
     void syncMonitor();
     void syncToolTipHost();
 

@@ -50,8 +50,13 @@ void MenuLevel::OnLoad() {
 }
 
 void MenuLevel::OnUnload() {
-    // Whatever unloads the window (CloseLevel, or the window destroyed from outside), nothing may
-    // route to this level or resolve its token afterwards.
+    // Whatever unloads the window (CloseLevel, the unload message, or the window destroyed from
+    // outside), the level leaves the open-menu list, its parent forgets it, and nothing may route
+    // to it or resolve its token afterwards.
+    try {
+        leaveOwnerAndParent();
+    } catch (...) {
+    }
     DetachLevelAccessible(*this);
     subclassServer().DetachAll(this);
     m_Subclassed = false;
@@ -296,8 +301,7 @@ void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int 
         m_TipItem = i;
         // While a replacement is pending, the child about to open is the one to compare with: back
         // on the item whose child was already closed, the request becomes this item's again.
-        const bool pending = MenuUnloadedTimer.Enabled() && !m_PendingSubMenu.empty();
-        if (it.cMIKey != (pending ? m_PendingKey : m_ChildKey)) {
+        if (it.cMIKey != (replacementPending() ? m_PendingKey : m_ChildKey)) {
             const std::int32_t x = m_RightToLeft ? 0 : static_cast<std::int32_t>(roundHalfEven(ScaleWidth() - 4.0));
             openChildFromPointer(i, x, bandTop);
         }
@@ -350,7 +354,11 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
         MenuOwner* owner = cMenuPanel();
-        if (m_ClickItem <= 0 || !owner) return;
+        if (m_ClickItem <= 0) return;
+        if (!owner) {
+            closeOrphans();
+            return;
+        }
         const std::int16_t menuIndex = m_MenuIndex, clicked = m_ClickItem;
         const Handle control = m_hWndControl;
         raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
@@ -368,21 +376,27 @@ void MenuLevel::Click() {
     try {
         if (MenuOwner* owner = cMenuPanel())
             owner->RaiseMenuItemEvent(m_MenuIndex, m_ClickItem, u"MenuItemClick", 0, 0, 0, 0, true);
+        else
+            closeOrphans();
     } catch (...) {
     }
 }
 
 // ---------------------------------------------------------------- cascading
 
+// The old child has been closed and the new one waits for MenuUnloadedTimer. The closed child
+// cleared m_hWndChild as it went, so the pending request is what says a child is on its way.
+bool MenuLevel::replacementPending() const { return MenuUnloadedTimer.Enabled() && !m_PendingSubMenu.empty(); }
+
 void MenuLevel::openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y) {
     const tMenuItemInfo& it = item(i);
-    if (m_hWndChild > 0) {
+    if (m_hWndChild > 0 || replacementPending()) {
         m_PendingX = x;
         m_PendingY = y;
         m_PendingKey = it.cMIKey;
         m_PendingSubMenu = it.cMISubMenuName;
         if (MenuOwner* owner = cMenuPanel()) {
-            owner->UnloadMenuWindow(m_hWndChild);
+            if (m_hWndChild > 0) owner->UnloadMenuWindow(m_hWndChild);
             if (!MenuUnloadedTimer.Enabled()) MenuUnloadedTimer.SetEnabled(true);
         }
         return;
@@ -408,11 +422,12 @@ void MenuLevel::menuUnloadedTick() {
 }
 
 void MenuLevel::closeChildForCaption() {
-    if (m_hWndChild <= 0) return;
+    if (m_hWndChild <= 0 && !replacementPending()) return;
     m_PendingSubMenu.clear();
     MenuUnloadedTimer.SetEnabled(false);
     const Handle child = m_hWndChild;
-    if (MenuOwner* owner = cMenuPanel()) owner->UnloadMenuWindow(child);
+    if (child > 0)
+        if (MenuOwner* owner = cMenuPanel()) owner->UnloadMenuWindow(child);
     m_hWndChild = 0;
     m_ChildKey.clear();
 }
@@ -436,6 +451,7 @@ void MenuLevel::CloseLevel(bool bTerminate) {
         subclassServer().RemoveWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty);
         if (!bTerminate) {
             if (MenuOwner* owner = cMenuPanel()) {
+                m_LeftOpenList = true;
                 owner->RemoveOpenMenu(m_hWndMB);
                 if (m_hWndChild > 0) {
                     const Handle child = m_hWndChild;
@@ -449,6 +465,33 @@ void MenuLevel::CloseLevel(bool bTerminate) {
     }
     lhdcInFreqArrowMem.reset();
     Unload();
+}
+
+void MenuLevel::leaveOwnerAndParent() {
+    if (!m_LeftOpenList && m_InOpenList) {
+        m_LeftOpenList = true;
+        if (MenuOwner* owner = cMenuPanel()) owner->RemoveOpenMenu(m_hWndMB);
+    }
+    // A parent that still names this window as its child would decline arrows and Enter for a
+    // child that is no longer there.
+    for (Form* f : loadedForms()) {
+        auto* parent = dynamic_cast<MenuLevel*>(f);
+        if (parent && parent != this && parent->m_hWndChild == m_hWndMB) {
+            parent->m_hWndChild = 0;
+            parent->m_ChildKey.clear();
+        }
+    }
+}
+
+// Without its control a level cannot close the menu through it: every level of the same control
+// window closes here, so that Escape or a click never leaves an orphaned menu on the screen.
+void MenuLevel::closeOrphans() {
+    const Handle control = m_hWndControl;
+    for (Form* f : loadedForms()) {
+        auto* l = dynamic_cast<MenuLevel*>(f);
+        if (l && l->isLoaded() && l->m_hWndControl == control) l->CloseLevel(false);
+    }
+    if (isLoaded()) CloseLevel(false);
 }
 
 // ---------------------------------------------------------------- routed messages
@@ -562,6 +605,9 @@ bool MenuLevel::openChildFromKey(std::int32_t x) {
     if (m_CurItem < 1 || m_CurItem > itemCount() || m_hWndChild != 0) return false;
     const tMenuItemInfo& it = item(m_CurItem);
     if (it.cMIStyle != tsSubMenu || it.cMIEnabled == VFalse || it.cMIVisible == VFalse) return false;
+    // The keyboard's child replaces one the pointer still had on its way.
+    MenuUnloadedTimer.SetEnabled(false);
+    m_PendingSubMenu.clear();
     if (MenuOwner* owner = cMenuPanel()) {
         const std::u16string sub = it.cMISubMenuName, key = it.cMIKey;
         m_hWndChild =
@@ -593,6 +639,8 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
                 owner->CloseMenus();
                 return true;
             }
+            // Closed all the same, and the key goes on to the host as without a menu.
+            closeOrphans();
             return false;
         case vk::VK_LEFT:
             return m_RightToLeft ? openChildFromKey(0) : closeFromKey();

@@ -123,8 +123,12 @@ private:
     void postTick();
     void displayTick();
     void raise(std::int16_t item, const char16_t* name, int button, int shift, float xTw, float yTw);
+    bool replacementPending() const;
+    void leaveOwnerAndParent();
+    void closeOrphans();
 
     std::int32_t m_Token = 0;
+    bool m_LeftOpenList = false;  // RemoveOpenMenu has run for this level
     bool m_HaveRecord = false;
 };
 

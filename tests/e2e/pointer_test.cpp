@@ -150,6 +150,43 @@ TEST_F(Pointer, AClickThatChoosesNothingClosesEverythingAndReportsItemZero) {
     }
 }
 
+// A level destroyed by someone else leaves the list and the hook, and its parent forgets it: the
+// parent takes the arrows again and the host does not see them while a menu is open.
+TEST_F(Pointer, ALevelDestroyedFromOutsideGivesItsParentTheKeysBack) {
+    sampleMenus();
+    auto [top, child] = fileWithChild();
+    ASSERT_NE(child, 0);
+    const std::int32_t clients = hookRegistry().m_HookClientCount;
+    p().DestroyWindow(child);
+    EXPECT_EQ(level(top)->m_hWndChild, 0);
+    EXPECT_EQ(c().m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+    EXPECT_EQ(hookRegistry().m_HookClientCount, clients - 1);
+    input().MoveMouse(kParked.x, kParked.y);
+    ASSERT_TRUE(input().WaitFor([&] { return level(top)->m_CurItem == -1; }, kBound)) << "the pointer never left";
+    input().TapKey(vk::VK_DOWN);
+    EXPECT_TRUE(input().WaitFor([&] { return level(top)->m_CurItem == 1; }, kBound)) << "the parent declined Down";
+    input().TapKey(vk::VK_ESCAPE);
+    EXPECT_TRUE(input().WaitFor([&] { return menuWindowsLoaded() == 0; }, kBound));
+    p().ProcessPendingMessages();
+    EXPECT_TRUE(hostKeys.empty()) << "a key reached the host while a menu was open";
+}
+
+// The container destroys the control's window and the object lives on: its menus close with it,
+// and Escape then belongs to the host.
+TEST_F(Pointer, TheControlsWindowDestroyedTakesItsMenusAlong) {
+    sampleMenus();
+    auto [top, child] = fileWithChild();
+    ASSERT_NE(child, 0);
+    c().Host().DestroyWindow();
+    EXPECT_TRUE(input().WaitFor([&] { return menuWindowsLoaded() == 0; }, kBound)) << menuWindowsLoaded() << " left";
+    EXPECT_FALSE(p().IsWindow(top));
+    EXPECT_FALSE(p().IsWindow(child));
+    EXPECT_TRUE(c().m_OpenMenus.empty());
+    input().TapKey(vk::VK_ESCAPE);
+    EXPECT_TRUE(input().WaitFor([&] { return std::count(hostKeys.begin(), hostKeys.end(), vk::VK_ESCAPE) == 1; },
+                                kBound));
+}
+
 class ClosePaths : public HostedControl, public ::testing::WithParamInterface<const char*> {
 protected:
     void trigger(const std::string& how) {

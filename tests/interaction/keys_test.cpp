@@ -305,7 +305,7 @@ TEST_F(Keys, KeysThatChooseNothingWhileAMenuIsOpen) {
     }
 }
 
-// Without its control a level declines Escape: the key goes on to the host.
+// Without its control a level declines Escape: the key goes on to the host, and the level closes.
 TEST_F(Keys, EscapeWithNoControlFoundPassesOn) {
     auto l = basic();
     std::vector<std::uintptr_t> seen;
@@ -315,33 +315,43 @@ TEST_F(Keys, EscapeWithNoControlFoundPassesOn) {
     c.reset();
     input->TapKey(vk::VK_ESCAPE);
     EXPECT_EQ(seen, std::vector<std::uintptr_t>{vk::VK_ESCAPE});
-    l->CloseLevel(false);
+    EXPECT_FALSE(l->isLoaded());
 }
 
+// A level whose control has gone still follows the pointer but raises and opens nothing; Escape,
+// Enter or a click then closes every level of that control instead of leaving them on the screen.
 TEST_F(Keys, ControlDestroyedWhileItsLevelsAreOpen) {
-    auto l = basic();
-    moveTo(*l, 30, l->ItemBandTop(5) + 8);
-    auto child = c->level(l->m_hWndChild);
-    ASSERT_TRUE(child);
-    c.reset();
-    EXPECT_EQ(l->cMenuPanel(), nullptr);
-    // The level still follows the pointer with its highlight but raises and opens nothing.
-    moveTo(*l, 30, rowMid(1));
-    EXPECT_EQ(l->m_CurItem, 1);
-    EXPECT_EQ(l->m_hWndChild, 0);
-    input->TapKey(vk::VK_ESCAPE);  // declined without its control
-    EXPECT_TRUE(l->isLoaded());
-    l->m_CurItem = 1;
-    EXPECT_TRUE(l->ProcessKey(vk::VK_RETURN, false, false, false));  // taken, but nothing happens
-    input->PressButton(vk::VK_LBUTTON);
-    input->ReleaseButton(vk::VK_LBUTTON);
-    DoEvents();
-    EXPECT_TRUE(l->isLoaded());
-    l->CloseLevel(false);
-    child->CloseLevel(false);
-    EXPECT_EQ(levelCount(), 0u);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    const char* const ways[] = {"Escape", "Enter", "click on an item", "click on the separator"};
+    for (const std::string way : ways) {
+        SCOPED_TRACE(way);
+        if (!c) c = std::make_unique<TestControl>(host);
+        c->monitor.AttachHostMessages();
+        auto l = basic();
+        moveTo(*l, 30, l->ItemBandTop(5) + 8);
+        auto child = c->level(l->m_hWndChild);
+        ASSERT_TRUE(child);
+        c.reset();
+        EXPECT_EQ(l->cMenuPanel(), nullptr);
+        moveTo(*l, 30, rowMid(1));
+        EXPECT_EQ(l->m_CurItem, 1);
+        EXPECT_EQ(l->m_hWndChild, 0);
+        if (way == "Escape") {
+            input->TapKey(vk::VK_ESCAPE);
+        } else if (way == "Enter") {
+            input->TapKey(vk::VK_DOWN);  // the level still moves its highlight
+            input->TapKey(vk::VK_RETURN);
+        } else {
+            if (way != "click on an item") moveTo(*l, 30, rowMid(3) - 1);
+            input->PressButton(vk::VK_LBUTTON);
+            input->ReleaseButton(vk::VK_LBUTTON);
+        }
+        DoEvents();
+        EXPECT_FALSE(l->isLoaded());
+        EXPECT_FALSE(child->isLoaded());
+        EXPECT_EQ(levelCount(), 0u);
+        EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
+        EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    }
 }
 
 TEST_F(Keys, StaleEntryIsSkipped) {

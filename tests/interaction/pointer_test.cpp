@@ -5,7 +5,25 @@
 namespace vm::test {
 namespace {
 
-using Pointer = Interaction;
+class Pointer : public Interaction {
+protected:
+    // Menus A -> B -> C through submenu items in row 1 (A also has the caption T in row 2), opened
+    // by the pointer: the three levels, parent first.
+    std::vector<std::shared_ptr<MenuLevel>> openChain() {
+        auto m = c->menu(u"A");
+        c->item(m, u"s", u"S", tsSubMenu, u"B");
+        c->item(m, u"t", u"T");
+        auto b = c->menu(u"B");
+        c->item(b, u"s", u"S", tsSubMenu, u"C");
+        c->item(c->menu(u"C"), u"x", u"X");
+        std::vector<std::shared_ptr<MenuLevel>> chain{c->PopUpMenu(u"A", 1500, 1500)};
+        for (int i = 0; i < 2 && chain.back(); ++i) {
+            moveTo(*chain.back(), 30, rowMid(1));
+            chain.push_back(c->level(chain.back()->m_hWndChild));
+        }
+        return chain;
+    }
+};
 
 TEST_F(Pointer, HoverRaisesMoveOnceOnEntryWithScreenTwips) {
     auto l = basic();
@@ -171,7 +189,7 @@ TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
 
     moveTo(*l, 30, rowMid(2));  // pending: the old child goes at once, the new one 25 ms later
     EXPECT_FALSE(desk.IsWindow(first));
-    EXPECT_EQ(l->m_hWndChild, first);
+    EXPECT_EQ(l->m_hWndChild, 0);  // the parent names no dead child meanwhile
     EXPECT_EQ(l->m_PendingSubMenu, u"Sub2");
     input->Advance(20);
     EXPECT_EQ(levelCount(), 1u);
@@ -232,18 +250,9 @@ TEST_F(Pointer, PendingChildStillOpensAfterAMoveToAnEmptyRow) {
 }
 
 TEST_F(Pointer, ClosingAChainLeavesTheListParentFirstAndDestroysChildFirst) {
-    auto m = c->menu(u"A");
-    c->item(m, u"s", u"S", tsSubMenu, u"B");
-    auto b = c->menu(u"B");
-    c->item(b, u"s", u"S", tsSubMenu, u"C");
-    c->item(c->menu(u"C"), u"x", u"X");
-    auto l1 = c->PopUpMenu(u"A", 1500, 1500);
-    moveTo(*l1, 30, rowMid(1));
-    auto l2 = c->level(l1->m_hWndChild);
-    ASSERT_TRUE(l2);
-    moveTo(*l2, 30, rowMid(1));
-    auto l3 = c->level(l2->m_hWndChild);
-    ASSERT_TRUE(l3);
+    auto levels = openChain();
+    ASSERT_TRUE(levels[2]);
+    auto l1 = levels[0], l2 = levels[1], l3 = levels[2];
     const std::vector<Handle> chain{l1->hWnd(), l2->hWnd(), l3->hWnd()};
     EXPECT_EQ(c->open, chain);
 
@@ -258,15 +267,42 @@ TEST_F(Pointer, ClosingAChainLeavesTheListParentFirstAndDestroysChildFirst) {
     EXPECT_TRUE(c->open.empty());
 }
 
-TEST_F(Pointer, UnloadMessageLeavesTheListAndTheChildAlone) {
-    auto l = basic();
-    moveTo(*l, 30, l->ItemBandTop(5) + 8);
-    const Handle child = l->m_hWndChild, self = l->hWnd();
-    ASSERT_GT(child, 0);
-    desk.SendMessage(self, msg::WM_CUST_UNLOAD_MESSAGE, 0, 0);
-    EXPECT_FALSE(desk.IsWindow(self));
-    EXPECT_TRUE(desk.IsWindow(child));
-    EXPECT_EQ(c->open, (std::vector<Handle>{self, child}));
+// A level that dies without being closed by its parent or the control (the unload message, or its
+// window destroyed by someone else) leaves the open-menu list and the hook, and its parent forgets
+// it, so that the parent takes arrows and Enter again. The unload message leaves its child open.
+TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
+    std::vector<std::uintptr_t> hostKeys;
+    desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t msgId, std::uintptr_t w, std::intptr_t) {
+        if (msgId == msg::WM_KEYDOWN) hostKeys.push_back(w);
+    });
+    for (const bool unloadMessage : {true, false}) {
+        SCOPED_TRACE(unloadMessage ? "unload message" : "destroyed from outside");
+        auto levels = openChain();
+        ASSERT_TRUE(levels[2]);
+        auto l1 = levels[0];
+        const Handle mid = levels[1]->hWnd(), last = levels[2]->hWnd();
+        const std::int32_t clients = hookRegistry().m_HookClientCount;
+
+        if (unloadMessage)
+            desk.SendMessage(mid, msg::WM_CUST_UNLOAD_MESSAGE, 0, 0);
+        else
+            desk.DestroyWindow(mid);
+        EXPECT_FALSE(desk.IsWindow(mid));
+        EXPECT_EQ(l1->m_hWndChild, 0);
+        EXPECT_EQ(l1->m_ChildKey, u"");
+        EXPECT_TRUE(desk.IsWindow(last));  // the child is not the dying level's to close
+        EXPECT_EQ(c->open, (std::vector<Handle>{l1->hWnd(), last}));
+        EXPECT_EQ(hookRegistry().m_HookClientCount, clients - 1);
+        // The parent takes Down again instead of passing it on.
+        l1->m_CurItem = 1;
+        input->TapKey(vk::VK_DOWN);
+        EXPECT_EQ(l1->m_CurItem, 2);
+        EXPECT_TRUE(hostKeys.empty());
+        input->TapKey(vk::VK_ESCAPE);
+        EXPECT_EQ(levelCount(), 0u);
+        EXPECT_TRUE(c->open.empty());
+        c->store.ClearMenus();
+    }
 }
 
 TEST_F(Pointer, DragFromTheControlWindowHighlightsAndReleaseActivates) {

@@ -1,5 +1,7 @@
 // The events a host receives: RaiseMenuItemEvent by name, close-first, item 0, clicks through the
 // pointer after every level has gone, a host that ends the control from its handler; the About box.
+#include <algorithm>
+
 #include "control/about.h"
 #include "tests/menus/fixture.h"
 
@@ -113,6 +115,94 @@ TEST_F(Events, AHostThatEndsTheControlFromItsClickHandlerIsNotTouchedAfterwards)
     EXPECT_FALSE(controls.back().control);
     EXPECT_EQ(log().names(), (std::vector<std::string>{"Move1.5", "Down1.5", "Up1.5"}));
     EXPECT_EQ(menuWindowsLoaded(), 0u);
+}
+
+// A handler that shows the next menu from MenuItemClick (a wizard's next step, say) gets a level
+// that is listed, takes the keyboard and chooses, whichever way the first item was chosen.
+TEST_F(Events, AClickHandlerThatPopsUpAnotherMenuGetsAWorkingOne) {
+    const char* const ways[] = {"pointer", "Enter", "mnemonic", "hot key"};
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    for (const std::string way : ways) {
+        SCOPED_TRACE(way);
+        log().events.clear();
+        bool reopened = false;
+        log().onEvent = [&](const Event& e) {
+            if (e.name == "Click" && !reopened) {
+                reopened = true;
+                c.PopUpMenu(u"Edit", 400 * 15, 100 * 15);
+            }
+        };
+        if (way == "hot key") {
+            input->KeyDown(vk::VK_CONTROL);
+            input->TapKey('O');
+            input->KeyUp(vk::VK_CONTROL);
+        } else {
+            const Handle top = popUp(c, u"File");
+            if (way == "pointer") {
+                clickAt(top, 30, kOpenY);
+            } else if (way == "Enter") {
+                input->TapKey(vk::VK_DOWN);
+                input->TapKey(vk::VK_DOWN);
+                input->TapKey(vk::VK_RETURN);
+            } else {
+                input->TapKey('O');
+            }
+        }
+        DoEvents();
+        ASSERT_TRUE(reopened);
+        ASSERT_EQ(menuWindowsLoaded(), 1u);
+        ASSERT_EQ(c.m_OpenMenus.size(), 1u);
+        const Handle edit = static_cast<Handle>(c.m_OpenMenus[0]);
+        EXPECT_TRUE(desk.IsWindowVisible(edit));
+        input->TapKey(vk::VK_DOWN);
+        EXPECT_EQ(level(edit)->m_CurItem, 1);
+        input->TapKey(vk::VK_RETURN);
+        std::vector<std::string> clicks;
+        for (const std::string& n : log().names())
+            if (n.rfind("Click", 0) == 0) clicks.push_back(n);
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Click1.2", "Click3.1"}));
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+        for (int k : {vk::VK_DOWN, vk::VK_RETURN, int('O')})
+            EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), k), 0) << "key " << k << " reached the host";
+        hostKeys.clear();
+    }
+}
+
+// The host's handler may destroy the level, the control's window or the control itself in any of
+// the events: nothing breaks, no level stays, and no hook client or timer is left behind.
+TEST_F(Events, WhateverTheHostEndsInAnEventNothingIsLeftBehind) {
+    const char* const events[] = {"Move", "Down", "Up", "Click"};
+    const char* const victims[] = {"level", "control window", "control"};
+    for (const std::string victim : victims) {
+        for (const std::string event : events) {
+            SCOPED_TRACE(victim + " in " + event);
+            Velmora30& c = newControl();
+            sampleMenus(c);
+            const Handle top = popUp(c, u"File");
+            ASSERT_NE(top, 0);
+            Placed& placed = controls.back();
+            log(controls.size() - 1).onEvent = [&, top, event, victim](const Event& e) {
+                if (e.name != event) return;
+                if (victim == "level")
+                    desk.DestroyWindow(top);
+                else if (victim == "control window")
+                    placed.control->Host().DestroyWindow();
+                else
+                    placed.control.reset();
+            };
+            clickAt(top, 30, kExitY);
+            input->Advance(100);  // any timer left would fire now
+            DoEvents();
+            EXPECT_FALSE(desk.IsWindow(top));
+            EXPECT_EQ(menuWindowsLoaded(), 0u);
+            const std::int32_t controlsLeft = placed.control ? 1 : 0;
+            EXPECT_EQ(hookRegistry().m_HookClientCount, controlsLeft);
+            if (placed.control) EXPECT_TRUE(placed.control->m_OpenMenus.empty());
+            controls.clear();
+            EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+        }
+    }
 }
 
 TEST_F(Events, AClickThatChoosesNothingClosesEverythingAndReportsItemZero) {

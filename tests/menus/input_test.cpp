@@ -47,6 +47,43 @@ TEST_F(Input, ThePointerCascadesIntoAChildAndBackOut) {
     EXPECT_EQ(desk.GetActiveWindow(), host);
 }
 
+// The pointer anchors a child at the parent's width minus 4 and its item's band top; placement
+// then keeps it on the screen, and right to left it goes flush against the parent's left edge.
+TEST_F(Input, ThePointerAnchorsTheChildInsideItsParentsRightEdgeOrAtItsLeftEdge) {
+    struct Cascade {
+        const char* name;
+        bool rtl;
+        int popX;  // screen pixel of the top-left corner (top-right right to left)
+    } cascades[] = {
+        {"left to right", false, 150},
+        {"left to right at the screen's edge: to the left, overlapping by four", false, 1020},
+        {"right to left", true, 600},
+    };
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    for (const Cascade& k : cascades) {
+        SCOPED_TRACE(k.name);
+        c.SetRightToLeft(toVBool(k.rtl));
+        const Handle top = popUp(c, u"File", k.popX, 150);
+        ASSERT_NE(top, 0);
+        moveTo(top, 30, kRecentY);
+        DoEvents();
+        const Handle child = level(top)->m_hWndChild;
+        ASSERT_NE(child, 0);
+        Rect pr, cr;
+        desk.GetWindowRect(top, pr);
+        desk.GetWindowRect(child, cr);
+        int wantLeft = pr.left + pr.width() - 4;
+        if (k.rtl)
+            wantLeft = pr.left - cr.width();
+        else if (wantLeft + cr.width() > desk.ScreenWidth())
+            wantLeft = pr.left + 4 - cr.width();
+        EXPECT_EQ(cr.left, wantLeft);
+        EXPECT_EQ(cr.top, pr.top + level(top)->ItemBandTop(4));
+        c.HideMenus();
+    }
+}
+
 TEST_F(Input, KeysWalkTheOpenLevelAndEnterChoosesThroughTheControl) {
     Velmora30& c = newControl();
     sampleMenus(c);

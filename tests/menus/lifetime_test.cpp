@@ -249,6 +249,43 @@ TEST_F(Lifetime, DestroyingTheControlWithMenusOpenClosesThem) {
     EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
 }
 
+// The container tears the control's window down and the object lives on: the control's levels
+// close as they would at KillAllMenus (leaving the list and the hook), another control's stay, and
+// the keyboard belongs to the host and the other control again.
+TEST_F(Lifetime, DestroyingTheControlsWindowClosesItsMenusAndOnlyThose) {
+    Velmora30& a = newControl();
+    Velmora30& b = newControl();
+    sampleMenus(a);
+    sampleMenus(b);
+    const Handle top = popUp(a, u"File");
+    moveTo(top, 30, kRecentY);
+    DoEvents();
+    const Handle child = level(top)->m_hWndChild;
+    ASSERT_TRUE(desk.IsWindow(child));
+    const Handle other = popUp(b, u"Edit", 400, 100);
+    ASSERT_TRUE(a.ShowToolTip(u"tip", 50, 50));
+    const std::int32_t controlsOnly = hookRegistry().m_HookClientCount - 3;
+    log(0).events.clear();
+
+    a.Host().DestroyWindow();
+    EXPECT_FALSE(desk.IsWindow(top));
+    EXPECT_FALSE(desk.IsWindow(child));
+    EXPECT_TRUE(a.m_OpenMenus.empty());
+    EXPECT_EQ(a.m_hWndLastMenu, 0);
+    EXPECT_FALSE(a.m_ToolTipForm);
+    EXPECT_TRUE(desk.IsWindow(other));
+    EXPECT_EQ(b.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(other)});
+    EXPECT_EQ(hookRegistry().m_HookClientCount, controlsOnly + 1);
+
+    input->TapKey(vk::VK_ESCAPE);  // b's level takes it and closes
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    input->TapKey(vk::VK_DOWN);
+    EXPECT_EQ(hostKeys, std::vector<int>{vk::VK_DOWN});
+    EXPECT_TRUE(log(0).events.empty());
+    a.Terminate();  // the object's own end still runs without its window
+    EXPECT_EQ(hookRegistry().m_HookClientCount, controlsOnly - 1);
+}
+
 TEST_F(Lifetime, AClickOnTheHostFormClosesTheMenusThroughTheHostMonitor) {
     Velmora30& c = newControl();
     sampleMenus(c);

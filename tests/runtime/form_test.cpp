@@ -426,6 +426,47 @@ TEST_F(Desktop, AWindowDestroyedFromOutsideUnloadsItsForm) {
     EXPECT_EQ(f->hDC(), 0);
 }
 
+// Destroyed from outside, a form lets go of what Unload would: its back buffer (DC and bitmap), its
+// font and its picture are deleted, not merely forgotten.
+TEST_F(Desktop, AWindowDestroyedFromOutsideFreesItsDrawingObjects) {
+    for (const bool fromOutside : {false, true}) {
+        SCOPED_TRACE(fromOutside ? "DestroyWindow" : "Unload");
+        auto f = whiteForm();
+        f->SetFontName(u"Arial");
+        f->SetPictureFromImage();
+        f->Cls();  // draws through the picture's own DC
+        ASSERT_TRUE(f->HasPicture());
+        const Handle dc = f->hDC();
+        Handle screen = p().GetDC(0);
+        const Handle probeDC = p().CreateCompatibleDC(screen);
+        const Handle probeBitmap = p().CreateCompatibleBitmap(screen, 1, 1);
+        p().ReleaseDC(0, screen);
+        const Handle probeFont = p().CreateFont(FontDesc{});
+        // The buffer's bitmap and font, read by swapping them out and back in.
+        const Handle buffer = p().SelectObject(dc, probeBitmap);
+        p().SelectObject(dc, buffer);
+        const Handle font = p().SelectObject(dc, probeFont);
+        p().SelectObject(dc, font);
+        ASSERT_NE(buffer, 0);
+        ASSERT_NE(font, 0);
+
+        if (fromOutside)
+            p().DestroyWindow(f->hWnd());
+        else
+            f->Unload();
+        EXPECT_EQ(f->unloads, 1);
+        EXPECT_FALSE(f->HasPicture());
+        std::vector<Color> px;
+        EXPECT_FALSE(p().ReadPixels(dc, Rect{0, 0, 1, 1}, px)) << "the back buffer's DC is still alive";
+        Size size;
+        EXPECT_FALSE(p().GetBitmapSize(buffer, size)) << "the back buffer's bitmap is still alive";
+        EXPECT_EQ(p().SelectObject(probeDC, font), 0) << "the font is still alive";
+        p().DeleteDC(probeDC);
+        p().DeleteObject(probeBitmap);
+        p().DeleteObject(probeFont);
+    }
+}
+
 TEST_F(Desktop, DoEventsDispatchesWhatIsPending) {
     struct PostedForm : Form {
         int seen = 0;
