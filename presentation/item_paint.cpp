@@ -154,17 +154,18 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         platform().SetBkModeTransparent(hdc);
         const int W = rnd(w.ScaleWidth());
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
-        const int d = HalfSpacing(look.spacing);
         const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
-        const int hrow = ht > ih ? ht : ih;
-        int t = FirstRowTop(look.spacing);
+        const RowLayout rows = look.rows ? *look.rows : LayOutRows(sizingRowsOf(items), look.spacing, RowHeight(ht, look.imageHeight));
+        const int d = rows.halfSpacing;
         const int xc = IconColumnCentre(look, W);
         const int xi = IconLeft(look, xc);
         const int xr = xi + iw;
 
-        for (const PaintItem& item : items) {
-            if (!item.visible) continue;
-            if (item.style == tsMenuCaption || item.style == tsSubMenu) {
+        for (const LevelRow& row : rows.rows) {
+            if (row.item < 1 || static_cast<std::size_t>(row.item) > items.size()) continue;
+            const PaintItem& item = items[static_cast<std::size_t>(row.item - 1)];
+            const int t = row.textTop;
+            if (!row.separator) {
                 const int icon = GetItemIcon(item, look.icons);
                 const int wcap = rnd(MeasureTextWidth(hdc, item.caption));
                 const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + (t - d) + (ht - ih) / 2.0);
@@ -187,7 +188,6 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
                     DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
                 if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
                 if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
-                t = rnd(static_cast<double>(hrow) + s + t);
             } else {
                 const int y = look.menuShadows ? t - d : t;
                 const Color sep = SeparatorColor(look.style, look.theme).color();
@@ -195,7 +195,6 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
                     HLine(hdc, c + 4, look.menuShadows ? W - 7 : W - 1, y, sep);
                 else
                     HLine(hdc, 4, look.menuShadows ? W - (c + 7) : W - (c + 1), y, sep);
-                t = t + d - 2;
             }
         }
     } catch (const AutomationError&) {
@@ -219,9 +218,9 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const double sw = w.ScaleWidth();
         const int W = rnd(sw);
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
-        const int d = HalfSpacing(look.spacing);
         const int ht = rnd(MeasureLineHeight(hdc));
-        const int hrow = ht > ih ? ht : ih;
+        const int d = look.rows ? look.rows->halfSpacing : HalfSpacing(look.spacing);
+        const int hrow = look.rows ? look.rows->rowHeight : (ht > ih ? ht : ih);
         const int a = r.bandTop;
         const int t = a + d;
         const int wcap = rnd(MeasureTextWidth(hdc, r.caption));

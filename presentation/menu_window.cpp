@@ -50,6 +50,7 @@ LevelLook frmMenu::look() const {
     l.icons.imageList = ptrVb6ImageList;
     l.fontName = m_FontName;
     l.fontSize = m_FontSize;
+    l.rows = m_Rows;
     return l;
 }
 

@@ -74,6 +74,8 @@ public:
     std::int32_t m_VisualStyle = 0;
     std::int16_t m_CurItem = -1;
     std::int16_t m_MenuItemSpacing = 9;
+    // The level's rows, laid out once when it was sized (null for a window built another way).
+    std::shared_ptr<const RowLayout> m_Rows;
     bool m_MouseHighlight = false;
     bool m_InOpenList = false;
     bool m_RightToLeft = false;
