@@ -22,6 +22,11 @@ FontRef toFont(const Variant& v) {
 
 }  // namespace
 
+FontRef Velmora30::OwnAmbientFont() {
+    const FontRef ambient = host_->AmbientFont();
+    return ambient ? ambient->clone() : std::make_shared<Font>();
+}
+
 void Velmora30::WriteProperties(PropertyBag& bag) {
     Variant ambient = Variant::font(host_->AmbientFont());
     bag.WriteProperty(u"AutoSelectTheme", boolean(m_AutoSelectTheme), Variant::boolean(true));
@@ -48,7 +53,6 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     m_hWndParent = GetHostWindow();
     InitRuntime();
 
-    Variant ambient = Variant::font(host_->AmbientFont());
     // The stored spacing is taken as it is, without the rounding of the property let; a value
     // above 32760 overflows here and nothing further is read.
     m_MenuItemSpacing = addInt16(bag.ReadProperty(u"MenuItemSpacing", Variant::integer(2)).toInteger(), 7);
@@ -57,7 +61,9 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     m_ToolTipBackColor = toColor(bag.ReadProperty(u"ToolTipBackColor", Variant::long_(kInfoBackground)));
     m_ToolTipForeColor = toColor(bag.ReadProperty(u"ToolTipForeColor", Variant::long_(0)));
     m_ToolTipBorderColor = toColor(bag.ReadProperty(u"ToolTipBorderColor", Variant::long_(0)));
-    m_ToolTipFont = toFont(bag.ReadProperty(u"ToolTipFont", ambient));
+    // Each font property defaults to its own copy of the ambient font: fonts equal to it are not
+    // saved, and one shared object would make a change of one font change the other.
+    m_ToolTipFont = toFont(bag.ReadProperty(u"ToolTipFont", Variant::font(OwnAmbientFont())));
     m_HighlightInfrequents = bag.ReadProperty(u"HighlightInfrequents", Variant::boolean(true)).toBoolean();
     m_AutoSelectTheme = bag.ReadProperty(u"AutoSelectTheme", Variant::boolean(true)).toBoolean();
     m_VisualStyle = bag.ReadProperty(u"VisualStyle", Variant::integer(2)).toLong();
@@ -65,7 +71,7 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     if (m_AutoSelectTheme != VFalse) ApplyDetectedTheme();
     m_MenuShadows = bag.ReadProperty(u"MenuShadows", Variant::boolean(true)).toBoolean();
     m_RightToLeft = bag.ReadProperty(u"RightToLeft", Variant::boolean(false)).toBoolean();
-    m_DefaultMenuItemFont = toFont(bag.ReadProperty(u"DefaultMenuItemFont", ambient));
+    m_DefaultMenuItemFont = toFont(bag.ReadProperty(u"DefaultMenuItemFont", Variant::font(OwnAmbientFont())));
     m_DefaultMenuItemForeColor = toColor(bag.ReadProperty(u"DefaultMenuItemForeColor", Variant::long_(0)));
     m_Enabled = bag.ReadProperty(u"Enabled", Variant::boolean(true)).toBoolean();
     host_->SetEnabled(m_Enabled != VFalse);

@@ -1,4 +1,5 @@
 // Saving and loading through the property bag: order, defaults left out, round trips.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,60 @@ TEST_F(Persistence, ATooltipTimeOutOfRangeInTheBagIsTakenAsStored) {
     bag.entries[u"ToolTipPostTime"] = Variant::long_(45000);
     c.ReadProperties(bag);
     EXPECT_EQ(c.ToolTipPostTime(), 45000);
+}
+
+TEST_F(Persistence, ColoursMissingFromTheBagReadAsTheirDefaults) {
+    // A control whose colours all differ from the defaults, read again from a bag without them.
+    Velmora30& c = newControl();
+    c.SetDefaultMenuItemForeColor(0x123456);
+    c.SetToolTipForeColor(0x00FF00);
+    c.SetToolTipBorderColor(0x0000FF);
+    c.SetToolTipBackColor(0xFFFFFF);
+    c.SetDisabledMenuItemForeColor(0x808080);
+    MemoryPropertyBag bag;
+    c.ReadProperties(bag);
+    EXPECT_EQ(c.DefaultMenuItemForeColor(), 0u);
+    EXPECT_EQ(c.ToolTipForeColor(), 0u);
+    EXPECT_EQ(c.ToolTipBorderColor(), 0u);
+    EXPECT_EQ(c.ToolTipBackColor(), 0x80000018u);
+    EXPECT_EQ(c.DisabledMenuItemForeColor(), 0x80000011u);
+}
+
+TEST_F(Persistence, EachFontPropertyHasItsOwnObjectOnEveryPath) {
+    site->ambientFont = std::make_shared<Font>(u"Tahoma", 9);
+    struct Path {
+        const char* name;
+        std::function<Velmora30&()> make;
+    } paths[] = {
+        {"InitProperties", [&]() -> Velmora30& { return newControl(); }},
+        {"ReadProperties of an empty bag",
+         [&]() -> Velmora30& {
+             Velmora30& c = createdControl();
+             MemoryPropertyBag bag;
+             c.ReadProperties(bag);
+             return c;
+         }},
+        {"ReadProperties of a saved new instance",
+         [&]() -> Velmora30& {
+             MemoryPropertyBag bag;
+             newControl().WriteProperties(bag);
+             Velmora30& c = createdControl();
+             c.ReadProperties(bag);
+             return c;
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        Velmora30& c = p.make();
+        ASSERT_TRUE(c.ToolTipFont() && c.DefaultMenuItemFont());
+        EXPECT_NE(c.ToolTipFont(), c.DefaultMenuItemFont());
+        EXPECT_NE(c.ToolTipFont(), site->ambientFont);
+        EXPECT_NE(c.DefaultMenuItemFont(), site->ambientFont);
+        EXPECT_TRUE(c.ToolTipFont()->sameAs(*site->ambientFont));
+        c.ToolTipFont()->size = 7;
+        EXPECT_EQ(c.DefaultMenuItemFont()->size, 9) << "the menu text shrank with the tooltip font";
+        EXPECT_EQ(site->ambientFont->size, 9) << "the container's ambient font changed";
+    }
 }
 
 TEST_F(Persistence, ResizeAlwaysGoesBackTo510By495Twips) {
