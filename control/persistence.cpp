@@ -20,6 +20,12 @@ FontRef toFont(const Variant& v) {
     return v.fontObj();
 }
 
+// A tooltip time outside what the property let accepts reads as its default.
+std::int32_t toToolTipTime(const Variant& v, std::int32_t byDefault) {
+    const std::int32_t t = v.toLong();
+    return t < 0 || t > 30000 ? byDefault : t;
+}
+
 }  // namespace
 
 FontRef Velmora30::OwnAmbientFont() {
@@ -53,11 +59,12 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     m_hWndParent = GetHostWindow();
     InitRuntime();
 
-    // The stored spacing is taken as it is, without the rounding of the property let; a value
-    // above 32760 overflows here and nothing further is read.
-    m_MenuItemSpacing = addInt16(bag.ReadProperty(u"MenuItemSpacing", Variant::integer(2)).toInteger(), 7);
-    m_ToolTipPreTime = bag.ReadProperty(u"ToolTipPreTime", Variant::integer(1000)).toLong();
-    m_ToolTipPostTime = bag.ReadProperty(u"ToolTipPostTime", Variant::integer(3000)).toLong();
+    // The stored spacing is taken without the rounding of the property let, but never below 0 (a
+    // level would have no height); a value above 32760 overflows here and nothing further is read.
+    const std::int16_t spacing = bag.ReadProperty(u"MenuItemSpacing", Variant::integer(2)).toInteger();
+    m_MenuItemSpacing = addInt16(spacing < 0 ? std::int16_t{0} : spacing, 7);
+    m_ToolTipPreTime = toToolTipTime(bag.ReadProperty(u"ToolTipPreTime", Variant::integer(1000)), 1000);
+    m_ToolTipPostTime = toToolTipTime(bag.ReadProperty(u"ToolTipPostTime", Variant::integer(3000)), 3000);
     m_ToolTipBackColor = toColor(bag.ReadProperty(u"ToolTipBackColor", Variant::long_(kInfoBackground)));
     m_ToolTipForeColor = toColor(bag.ReadProperty(u"ToolTipForeColor", Variant::long_(0)));
     m_ToolTipBorderColor = toColor(bag.ReadProperty(u"ToolTipBorderColor", Variant::long_(0)));

@@ -126,14 +126,17 @@ TEST_F(Persistence, OnlyValuesThatDifferFromTheirDefaultsTakeRoom) {
     EXPECT_EQ(bag.entries.begin()->first, u"ToolTipPreTime");
 }
 
-TEST_F(Persistence, AStoredSpacingIsTakenWithoutRounding) {
+TEST_F(Persistence, AStoredSpacingIsTakenWithoutRoundingButNeverBelowZero) {
     struct Case {
         Variant stored;
         std::int32_t error;
         std::int16_t readBack;
     } cases[] = {
         {Variant::integer(3), 0, 3},
-        {Variant::integer(-5), 0, -5},
+        {Variant::integer(0), 0, 0},
+        {Variant::integer(-1), 0, 0},
+        {Variant::integer(-5), 0, 0},
+        {Variant::integer(-32768), 0, 0},
         {Variant::integer(32760), 0, 32760},
         {Variant::long_(7), 0, 7},
         {Variant::integer(32761), 6, 0},
@@ -156,12 +159,23 @@ TEST_F(Persistence, AStoredSpacingIsTakenWithoutRounding) {
     }
 }
 
-TEST_F(Persistence, ATooltipTimeOutOfRangeInTheBagIsTakenAsStored) {
-    Velmora30& c = createdControl();
-    MemoryPropertyBag bag;
-    bag.entries[u"ToolTipPostTime"] = Variant::long_(45000);
-    c.ReadProperties(bag);
-    EXPECT_EQ(c.ToolTipPostTime(), 45000);
+TEST_F(Persistence, AStoredTooltipTimeOutsideZeroTo30000ReadsAsItsDefault) {
+    struct Case {
+        std::int32_t stored, pre, post;
+    } cases[] = {
+        {0, 0, 0}, {30000, 30000, 30000}, {250, 250, 250}, {-1, 1000, 3000}, {30001, 1000, 3000},
+        {45000, 1000, 3000}, {-2147483647 - 1, 1000, 3000},
+    };
+    for (const Case& k : cases) {
+        Velmora30& c = createdControl();
+        MemoryPropertyBag bag;
+        bag.entries[u"ToolTipPreTime"] = Variant::long_(k.stored);
+        bag.entries[u"ToolTipPostTime"] = Variant::long_(k.stored);
+        EXPECT_EQ(raisedBy([&] { c.ReadProperties(bag); }).number, 0) << k.stored;
+        EXPECT_EQ(c.ToolTipPreTime(), k.pre) << k.stored;
+        EXPECT_EQ(c.ToolTipPostTime(), k.post) << k.stored;
+        EXPECT_EQ(bag.readOrder, kReadOrder) << "reading goes on after " << k.stored;
+    }
 }
 
 TEST_F(Persistence, ColoursMissingFromTheBagReadAsTheirDefaults) {
