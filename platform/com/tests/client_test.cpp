@@ -203,6 +203,31 @@ TEST_F(Client, ItemsAddThroughTheVtableWritesTheIconDefaultsBack) {
     m->Release();
 }
 
+TEST_F(Client, AnAddWithoutAResultPointerFailsAndAddsNothing) {
+    _cPopMenus* m = menus();
+    ASSERT_TRUE(m);
+    BSTR key = SysAllocString(L"File");
+    EXPECT_EQ(E_POINTER, m->Add(key, 0, VARIANT_FALSE, nullptr));
+    LONG n = -1;
+    ASSERT_EQ(S_OK, m->get_Count(&n));
+    EXPECT_EQ(0, n) << "a failing Add changed the menus";
+    _cPopMenu* menu = nullptr;
+    ASSERT_EQ(S_OK, m->Add(key, 0, VARIANT_FALSE, &menu)) << "the key stayed free";
+    _cPopMenuItems* items = nullptr;
+    ASSERT_EQ(S_OK, menu->get_MenuItems(&items));
+    ::PopMenuItemStyleConstants style = tsMenuCaption;
+    BSTR caption = SysAllocString(L"Item");
+    EXPECT_EQ(E_POINTER, items->Add(&style, &caption, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(S_OK, items->get_Count(&n));
+    EXPECT_EQ(0, n) << "a failing Add changed the items";
+    SysFreeString(caption);
+    SysFreeString(key);
+    items->Release();
+    menu->Release();
+    m->Release();
+}
+
 TEST_F(Client, ColoursTravelAsDwordsOnTheVtableAndAsLongsLateBound) {
     EXPECT_EQ(S_OK, ctl->put_ToolTipBackColor(0x80000008u));
     OLE_COLOR c = 0;
