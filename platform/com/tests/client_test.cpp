@@ -228,6 +228,77 @@ TEST_F(Client, AnAddWithoutAResultPointerFailsAndAddsNothing) {
     m->Release();
 }
 
+TEST_F(Client, DateAndErrorIndexesAreKeysNotPositions) {
+    _cPopMenus* m = menus();
+    ASSERT_TRUE(m);
+    // A date whose position would be 2 (1 January 1900), and the menu keyed by that date's text.
+    VARIANT date;
+    VariantInit(&date);
+    date.vt = VT_DATE;
+    date.date = 2.0;
+    Var dateText;
+    ASSERT_EQ(S_OK, VariantChangeType(&dateText, &date, 0, VT_BSTR));
+    _cPopMenu* byDate = nullptr;
+    ASSERT_EQ(S_OK, m->Add(dateText.bstrVal, 0, VARIANT_FALSE, &byDate));
+    BSTR other = SysAllocString(L"Other");
+    _cPopMenu* second = nullptr;
+    ASSERT_EQ(S_OK, m->Add(other, 0, VARIANT_FALSE, &second));
+    SysFreeString(other);
+
+    // The first menu holds one item, the second none: the item count tells which one was found.
+    _cPopMenuItems* firstItems = nullptr;
+    ASSERT_EQ(S_OK, byDate->get_MenuItems(&firstItems));
+    ::PopMenuItemStyleConstants style = tsMenuCaption;
+    _cPopMenuItem* item = nullptr;
+    ASSERT_EQ(S_OK, firstItems->Add(&style, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &item));
+    item->Release();
+    firstItems->Release();
+
+    _cPopMenu* found = nullptr;
+    ASSERT_EQ(S_OK, m->get_Item(&date, &found)) << "a date is no position";
+    ASSERT_TRUE(found);
+    _cPopMenuItems* foundItems = nullptr;
+    ASSERT_EQ(S_OK, found->get_MenuItems(&foundItems));
+    LONG n = 0;
+    EXPECT_EQ(S_OK, foundItems->get_Count(&n));
+    EXPECT_EQ(1, n) << "found by the date's text, not at position 2";
+    foundItems->Release();
+    found->Release();
+    VARIANT_BOOL exists = VARIANT_FALSE;
+    EXPECT_EQ(S_OK, m->get_Exists(&date, &exists));
+    EXPECT_EQ(VARIANT_TRUE, exists);
+
+    // An Error value (other than an omitted argument) is no number either: no range error, no menu.
+    VARIANT error;
+    VariantInit(&error);
+    error.vt = VT_ERROR;
+    error.scode = static_cast<SCODE>(0x800A0001);
+    found = reinterpret_cast<_cPopMenu*>(1);
+    EXPECT_EQ(S_OK, m->get_Item(&error, &found));
+    EXPECT_EQ(nullptr, found);
+    EXPECT_EQ(S_OK, m->get_Exists(&error, &exists));
+    EXPECT_EQ(VARIANT_FALSE, exists);
+    EXPECT_EQ(S_OK, m->Remove(&error));
+    EXPECT_EQ(S_OK, m->Remove(&date)) << "removes the menu keyed by the date's text";
+    ASSERT_EQ(S_OK, m->get_Count(&n));
+    EXPECT_EQ(1, n);
+    // Numbers, Booleans and numeric text still are positions.
+    VARIANT one;
+    Var::i2(one, 1);
+    found = nullptr;
+    EXPECT_EQ(S_OK, m->get_Item(&one, &found));
+    EXPECT_TRUE(found);
+    if (found) found->Release();
+    VARIANT three;
+    Var::str(three, L"3");
+    EXPECT_EQ(static_cast<HRESULT>(0x800461AB), m->get_Item(&three, &found)) << "numeric text out of range";
+    VariantClear(&three);
+    byDate->Release();
+    second->Release();
+    m->Release();
+}
+
 TEST_F(Client, ColoursTravelAsDwordsOnTheVtableAndAsLongsLateBound) {
     EXPECT_EQ(S_OK, ctl->put_ToolTipBackColor(0x80000008u));
     OLE_COLOR c = 0;
