@@ -605,6 +605,122 @@ TEST_F(Client, FontsStartAsTheAmbientFontAndStayLinkedToTheObjectsTheHostHandsOv
     v->Release();
 }
 
+TEST_F(Client, APropertyBagLoadedBeforeTheSiteStartsTheControlOnlyWhenTheSiteArrives) {
+    for (bool userMode : {false, true}) {
+        SCOPED_TRACE(userMode ? "user mode" : "design mode");
+        _Velmora30* v = nullptr;
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
+                                         reinterpret_cast<void**>(&v)));
+        IOleObject* ole = nullptr;
+        IPersistPropertyBag* ppb = nullptr;
+        ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
+        ASSERT_EQ(S_OK, v->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&ppb)));
+        AmbientSite site;
+        site.userMode = userMode;
+        site.font = makeFont(L"Tahoma", 110000, true);
+        {
+            MemoryBag bag;  // the container's bag lives only as long as Load runs
+            Var::i2(bag.values[L"MenuItemSpacing"], 4);
+            Var::i4(bag.values[L"ToolTipPreTime"], 250);
+            ASSERT_EQ(S_OK, ppb->Load(&bag, nullptr));
+            EXPECT_EQ(CO_E_ALREADYINITIALIZED, ppb->Load(&bag, nullptr));
+        }
+        EXPECT_EQ(0, site.asked) << "nothing asked before the site exists";
+        ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+        EXPECT_GT(site.asked, 0);
+        EXPECT_EQ(userMode ? S_OK : static_cast<HRESULT>(0x800A016C), countMenus(v));
+        // What the bag held was read all the same; what it did not hold has its default.
+        short spacing = 0;
+        EXPECT_EQ(S_OK, v->get_MenuItemSpacing(&spacing));
+        EXPECT_EQ(4, spacing);
+        LONG pre = 0, post = 0;
+        EXPECT_EQ(S_OK, v->get_ToolTipPreTime(&pre));
+        EXPECT_EQ(S_OK, v->get_ToolTipPostTime(&post));
+        EXPECT_EQ(250, pre);
+        EXPECT_EQ(3000, post);
+        IFontDisp* f = nullptr;
+        ASSERT_EQ(S_OK, v->get_ToolTipFont(&f));
+        EXPECT_EQ(L"Tahoma", readFont(f).name) << "the ambient font of the site";
+        f->Release();
+        EXPECT_EQ(S_OK, ole->SetClientSite(nullptr));
+        ppb->Release();
+        ole->Release();
+        v->Release();
+    }
+}
+
+TEST_F(Client, EachFontPropertyIsAnObjectOfItsOwnAfterEveryKindOfStart) {
+    // A new instance saved at once holds no font (both equal the ambient font): loading it gives
+    // both properties the ambient font, each as its own object.
+    IStream* saved = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &saved));
+    {
+        IPersistStreamInit* ps = nullptr;
+        ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+        ASSERT_EQ(S_OK, ps->Save(saved, TRUE));
+        ps->Release();
+    }
+    const std::vector<std::pair<const char*, std::function<HRESULT(IUnknown*)>>> starts = {
+        {"InitNew", [](IUnknown* u) {
+             IPersistStreamInit* ps = nullptr;
+             u->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps));
+             HRESULT hr = ps->InitNew();
+             ps->Release();
+             return hr;
+         }},
+        {"stream Load", [&](IUnknown* u) {
+             LARGE_INTEGER zero{};
+             saved->Seek(zero, STREAM_SEEK_SET, nullptr);
+             IPersistStreamInit* ps = nullptr;
+             u->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps));
+             HRESULT hr = ps->Load(saved);
+             ps->Release();
+             return hr;
+         }},
+        {"property bag Load", [](IUnknown* u) {
+             MemoryBag bag;
+             IPersistPropertyBag* ppb = nullptr;
+             u->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&ppb));
+             HRESULT hr = ppb->Load(&bag, nullptr);
+             ppb->Release();
+             return hr;
+         }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        _Velmora30* v = nullptr;
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
+                                         reinterpret_cast<void**>(&v)));
+        IOleObject* ole = nullptr;
+        ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
+        AmbientSite site;
+        site.font = makeFont(L"Tahoma", 110000, false);
+        ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+        ASSERT_EQ(S_OK, start(v));
+        IFontDisp *tip = nullptr, *menu = nullptr;
+        ASSERT_EQ(S_OK, v->get_ToolTipFont(&tip));
+        ASSERT_EQ(S_OK, v->get_DefaultMenuItemFont(&menu));
+        EXPECT_NE(tip, menu);
+        const FontText before = readFont(menu);
+        IFont* edit = nullptr;
+        ASSERT_EQ(S_OK, tip->QueryInterface(IID_IFont, reinterpret_cast<void**>(&edit)));
+        CY small{};
+        small.int64 = 70000;
+        edit->put_Size(small);
+        edit->Release();
+        menu->Release();
+        ASSERT_EQ(S_OK, v->get_DefaultMenuItemFont(&menu));
+        EXPECT_EQ(before.size, readFont(menu).size) << "ToolTipFont.Size = 7 changed the menu font";
+        EXPECT_EQ(L"Tahoma", readFont(menu).name);
+        tip->Release();
+        menu->Release();
+        ole->SetClientSite(nullptr);
+        ole->Release();
+        v->Release();
+    }
+    saved->Release();
+}
+
 TEST_F(Client, AStreamThatHoldsNoSavedControlIsRefused) {
     IPersistStreamInit* ps = nullptr;
     ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
