@@ -605,15 +605,20 @@ TEST_F(Client, FontsStartAsTheAmbientFontAndStayLinkedToTheObjectsTheHostHandsOv
     v->Release();
 }
 
+// A new control, not yet sited or initialised, with its IOleObject.
+void createUnsited(_Velmora30*& v, IOleObject*& ole) {
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
+                                     reinterpret_cast<void**>(&v)));
+    ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
+}
+
 TEST_F(Client, APropertyBagLoadedBeforeTheSiteStartsTheControlOnlyWhenTheSiteArrives) {
     for (bool userMode : {false, true}) {
         SCOPED_TRACE(userMode ? "user mode" : "design mode");
         _Velmora30* v = nullptr;
-        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
-                                         reinterpret_cast<void**>(&v)));
         IOleObject* ole = nullptr;
+        ASSERT_NO_FATAL_FAILURE(createUnsited(v, ole));
         IPersistPropertyBag* ppb = nullptr;
-        ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
         ASSERT_EQ(S_OK, v->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&ppb)));
         AmbientSite site;
         site.userMode = userMode;
@@ -689,10 +694,8 @@ TEST_F(Client, EachFontPropertyIsAnObjectOfItsOwnAfterEveryKindOfStart) {
     for (const auto& [name, start] : starts) {
         SCOPED_TRACE(name);
         _Velmora30* v = nullptr;
-        ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
-                                         reinterpret_cast<void**>(&v)));
         IOleObject* ole = nullptr;
-        ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
+        ASSERT_NO_FATAL_FAILURE(createUnsited(v, ole));
         AmbientSite site;
         site.font = makeFont(L"Tahoma", 110000, false);
         ASSERT_EQ(S_OK, ole->SetClientSite(&site));
