@@ -123,12 +123,16 @@ int IconLeft(const LevelLook& look, int xc) {
     return xc - look.imageWidth / 2;
 }
 
+int BorderRight(const LevelLook& look, double clientWidth) {
+    return (!look.menuShadows || look.placedLeft) ? rnd(clientWidth - 1) : rnd(clientWidth - 4);
+}
+
 RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins) {
     const RGBTriple face = ThemeFaceColor(look.theme);
     try {
         const double sw = w.ScaleWidth(), sh = w.ScaleHeight();
         const int bottom = look.menuShadows ? rnd(sh - 4) : rnd(sh - 1);
-        const int right = (!look.menuShadows || look.placedLeft) ? rnd(sw - 1) : rnd(sw - 4);
+        const int right = BorderRight(look, sw);
         const int c = look.iconColumnWidth;
         w.SetBackColor(MenuBackColor(look.style, look.theme).color());
         Box(w.hDC(), 0, 0, right, bottom, MenuBorderColor(look.style, look.theme).color());
@@ -261,7 +265,9 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         } else if (!look.rightToLeft) {
             FilledBox(hdc, c + 2, a, xh, yh, w.BackColor());
         } else {
-            FilledBox(hdc, 2, a, rnd(sw - (c + 2)), yh, w.BackColor());
+            // The mirror of the left-to-right wipe: it stops one column short of the icon band,
+            // which lies left of the border's right side (further left with a right shadow).
+            FilledBox(hdc, 2, a, BorderRight(look, sw) - c - 2, yh, w.BackColor());
         }
 
         if (r.icon != 0)

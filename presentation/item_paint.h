@@ -50,6 +50,9 @@ struct HighlightRequest {
 Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r);
 
 // Geometry shared by the base image and the highlight, exposed for the menu window's hit tests.
+// The right side of the border: the client's last column, or 3 columns further left for the
+// right shadow of a level not placed to the left.
+int BorderRight(const LevelLook& look, double clientWidth);
 int IconColumnCentre(const LevelLook& look, int clientWidth);
 int IconLeft(const LevelLook& look, int centre);
 

@@ -94,6 +94,38 @@ TEST_F(PaintTest, DisabledHighlightWipesOnlyTheTextArea) {
     }
 }
 
+TEST_F(PaintTest, DisabledHighlightKeepsTheWholeIconBandOnEitherSide) {
+    auto items = sampleItems();
+    items[2].enabled = false;  // "Save", neither checked nor with an icon
+    const Color face = ThemeFaceColor(XPBlue).color(), back = MenuBackColor(tsMSNet, XPBlue).color();
+    for (bool rtl : {false, true})
+        for (bool shadows : {false, true})
+            for (float x : {1500.0f, 12000.0f}) {  // right to left: placed left of x, or not
+                SCOPED_TRACE(::testing::Message() << "rtl " << rtl << " shadows " << shadows << " x " << x);
+                Level l = build(tsMSNet, XPBlue, rtl, shadows, items, x);
+                ASSERT_NE(l.hwnd, 0);
+                const int a = l.w->m_Rows->find(3)->top, yh = a + 13 + 9 - 2;
+                // The band as the base image shows it: the face-coloured columns of the row.
+                std::vector<int> band;
+                for (int col = 0; col < l.W; ++col)
+                    if (px(l, col, a + 1) == face) band.push_back(col);
+                ASSERT_GE(band.size(), 24u);
+                std::vector<Color> before;
+                for (int y = a; y <= yh; ++y)
+                    for (int col : band) before.push_back(px(l, col, y));
+                l.w->m_MouseHighlight = true;
+                l.w->PaintHighlight(a, 0, l.w->m_Items[2]);
+                std::vector<Color> after;
+                for (int y = a; y <= yh; ++y)
+                    for (int col : band) after.push_back(px(l, col, y));
+                EXPECT_EQ(after, before) << "the disabled highlight wiped part of the icon band";
+                // The wipe reaches up to the column beside the band, as left to right does.
+                const int beside = rtl ? band.front() - 1 : band.back() + 1;
+                EXPECT_EQ(px(l, beside, a + 1), back);
+                for (Form* f : loadedForms()) f->Unload();
+            }
+}
+
 TEST_F(PaintTest, CheckedHighlightBoxStartsOneRowLower) {
     Level l = build(tsMS2003, XPBlue, false, true, sampleItems());
     ASSERT_NE(l.hwnd, 0);
