@@ -54,6 +54,7 @@ void MenuLevel::OnUnload() {
     m_Subclassed = false;
     HookRemoveMenu(m_Token);
     tokenTable<MenuLevel>().remove(m_Token);
+    frmMenu::OnUnload();
 }
 
 void MenuLevel::InitMenu(const InitArgs& a) {

@@ -82,24 +82,18 @@ void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool e
 }
 
 Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, PainterSide side) {
-    const std::u16string oldName = w.FontName();
-    const double oldSize = w.FontSize();
-    w.SetFontName(u"Marlett");
-    w.SetFontSize(10);
-    const int aw = rnd(w.TextWidth(u"4"));
-    const int ah = side == PainterSide::Control ? rnd(w.TextHeight(u"4")) : rnd(MeasureLineHeight(w.hDC()));
+    // The arrow font is selected in and out around the glyph: the window's own font, whatever the
+    // side, is exactly what it was before.
+    Platform& p = platform();
+    const Handle hdc = w.hDC();
+    const Handle previous = p.SelectObject(hdc, w.ArrowFont());
+    const int aw = rnd(MeasureTextWidth(hdc, u"4"));
+    const int gh = rnd(MeasureTextHeight(hdc, u"4"));  // the glyph's own height, which may pass the line
+    const int ah = side == PainterSide::Control ? gh : rnd(MeasureLineHeight(hdc));
     const int y = rnd((r.bottom - r.top) / 2.0 + r.top - ah / 2.0);
-    // The glyph's own height, which may reach past the line.
-    const int gh = side == PainterSide::Control ? ah : rnd(w.TextHeight(u"4"));
     const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - 9) : 9;
-    platform().TextOutA(w.hDC(), x, y, !look.rightToLeft ? "4" : "3");
-    if (side == PainterSide::Control) {
-        w.SetFontName(look.fontName);
-        w.SetFontSize(look.fontSize);
-    } else {
-        w.SetFontName(oldName);
-        w.SetFontSize(oldSize);
-    }
+    p.TextOutA(hdc, x, y, !look.rightToLeft ? "4" : "3");
+    if (previous) p.SelectObject(hdc, previous);
     return Rect{x, y, x + aw, y + gh};
 }
 

@@ -53,6 +53,9 @@ public:
     void EraseHighlight();
     // Paints one item highlighted at its band top.
     void PaintHighlight(int bandTop, int icon, const PaintItem& item);
+    // The sub-menu arrow's font, made at the first arrow and kept until the level unloads, so
+    // that painting an arrow creates and deletes no font.
+    Handle ArrowFont();
 
     // ---- public members ----
     Handle m_hWndMB = 0;
@@ -96,13 +99,25 @@ public:
 
 protected:
     void OnLoad() override;
+    void OnUnload() override;
 
 private:
     // The rows highlights have drawn over since the last erase (empty: none).
     vm::Rect litBand_;
+    Handle arrowFont_ = 0;
 
 protected:
     void Paint() override;
+};
+
+// A menu window as the painters' canvas: the arrow font is the level's own.
+class LevelCanvas : public FormCanvas {
+public:
+    explicit LevelCanvas(frmMenu& w) : FormCanvas(w), w_(w) {}
+    Handle ArrowFont() override { return w_.ArrowFont(); }
+
+private:
+    frmMenu& w_;
 };
 
 // Makes the window fShowSubMenu builds; the interaction layer may install a derived window.

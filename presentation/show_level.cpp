@@ -115,7 +115,7 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
         look.fontSize = oldSize;
         look.rows = rows;
 
-        FormCanvas canvas(*w);
+        LevelCanvas canvas(*w);
         static const cMemDC kNoMargins;
         st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
         PaintMenuItems(canvas, look, menu.items);
