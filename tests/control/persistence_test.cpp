@@ -178,6 +178,38 @@ TEST_F(Persistence, AStoredTooltipTimeOutsideZeroTo30000ReadsAsItsDefault) {
     }
 }
 
+TEST_F(Persistence, ThemeAndVisualStyleOutsideTheIntegerRangeAreReadAsLongs) {
+    struct Case {
+        const char* what;
+        std::int32_t theme, style;
+        bool autoSelect;
+        std::int32_t error;
+    } cases[] = {
+        {"a style beyond the Integers", 0, 70000, true, 0},
+        {"a style below them", 0, -70000, true, 0},
+        {"a theme beyond them, not detected", 70000, 2, false, 0},
+        {"a theme below them, not detected", -40000, 2, false, 0},
+        {"a theme beyond them, detected: the Integer conversion overflows", 70000, 2, true, 6},
+        {"a theme below them, detected", -40000, 2, true, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Velmora30& c = createdControl();
+        MemoryPropertyBag bag;
+        bag.entries[u"Theme"] = Variant::long_(k.theme);
+        bag.entries[u"VisualStyle"] = Variant::long_(k.style);
+        bag.entries[u"AutoSelectTheme"] = Variant::boolean(k.autoSelect);
+        EXPECT_EQ(raisedBy([&] { c.ReadProperties(bag); }).number, k.error);
+        EXPECT_EQ(c.VisualStyle(), k.style);
+        if (k.error == 0) {
+            if (!k.autoSelect) EXPECT_EQ(c.Theme(), k.theme);
+            EXPECT_EQ(bag.readOrder, kReadOrder);
+        } else {
+            EXPECT_EQ(bag.readOrder.back(), u"Theme") << "nothing after the theme is read";
+        }
+    }
+}
+
 TEST_F(Persistence, ColoursMissingFromTheBagReadAsTheirDefaults) {
     // A control whose colours all differ from the defaults, read again from a bag without them.
     Velmora30& c = newControl();
