@@ -107,36 +107,35 @@ Handle popUpPostingOnUnload(Velmora30& c, Mailbox& box, OffscreenPlatform& desk,
     return c.m_OpenMenus.empty() ? 0 : static_cast<Handle>(c.m_OpenMenus.back());
 }
 
-TEST_F(Anchors, AClickRaisedAfterClosingLetsPendingMessagesRunFirst) {
-    Velmora30& c = newControl();
-    sampleMenus(c);
-    Mailbox box(desk);
-    const Handle top = popUpPostingOnUnload(c, box, desk, *input);
-    ASSERT_EQ(level(top)->m_CurItem, 1);
-    int deliveredAtClick = -1;
-    std::size_t levelsAtClick = 99;
-    log().onEvent = [&](const Event& e) {
-        if (e.name != "Click") return;
-        deliveredAtClick = box.delivered;
-        levelsAtClick = e.levelsLoaded;
-    };
-    input->TapKey(vk::VK_RETURN);  // the click routine: close first, then raise
-    EXPECT_EQ(log().names(), std::vector<std::string>{"Click1.1"});
-    EXPECT_EQ(deliveredAtClick, 1) << "the message posted while closing ran before the host's handler";
-    EXPECT_EQ(levelsAtClick, 0u);
-}
-
-TEST_F(Anchors, AControlDestroyedWhileMessagesRunRaisesNoClick) {
-    Velmora30& c = newControl();
-    sampleMenus(c);
-    Mailbox box(desk);
-    const Handle top = popUpPostingOnUnload(c, box, desk, *input);
-    ASSERT_EQ(level(top)->m_CurItem, 1);
-    box.onMessage = [&] { controls.at(0).control.reset(); };  // the host ends the control meanwhile
-    input->TapKey(vk::VK_RETURN);
-    EXPECT_EQ(box.delivered, 1);
-    EXPECT_TRUE(log().events.empty()) << "an event came from a control that had gone";
-    EXPECT_EQ(menuWindowsLoaded(), 0u);
+TEST_F(Anchors, AClickRaisedAfterClosingLetsPendingMessagesRunFirstAndOnlyForALiveControl) {
+    for (bool destroyMeanwhile : {false, true}) {
+        SCOPED_TRACE(destroyMeanwhile ? "the host destroys the control meanwhile" : "the control lives");
+        Velmora30& c = newControl();
+        sampleMenus(c);
+        Mailbox box(desk);
+        const Handle top = popUpPostingOnUnload(c, box, desk, *input);
+        ASSERT_EQ(level(top)->m_CurItem, 1);
+        const std::size_t mine = controls.size() - 1;
+        if (destroyMeanwhile) box.onMessage = [&] { controls.at(mine).control.reset(); };
+        int deliveredAtClick = -1;
+        std::size_t levelsAtClick = 99;
+        log(mine).onEvent = [&](const Event& e) {
+            if (e.name != "Click") return;
+            deliveredAtClick = box.delivered;
+            levelsAtClick = e.levelsLoaded;
+        };
+        input->TapKey(vk::VK_RETURN);  // the click routine: close first, then raise
+        EXPECT_EQ(box.delivered, 1);
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+        if (destroyMeanwhile) {
+            EXPECT_TRUE(log(mine).events.empty()) << "an event came from a control that had gone";
+            continue;
+        }
+        EXPECT_EQ(log(mine).names(), std::vector<std::string>{"Click1.1"});
+        EXPECT_EQ(deliveredAtClick, 1) << "the message posted while closing ran before the host's handler";
+        EXPECT_EQ(levelsAtClick, 0u);
+        c.Terminate();
+    }
 }
 
 TEST_F(Anchors, TerminateUnloadsEveryLevelBeforeItLetsGoOfAnythingElse) {
