@@ -163,6 +163,7 @@ std::int16_t MenuLevel::ItemFromY(float y) {
     for (const LevelRow& row : rows().rows) {
         if (row.item > itemCount()) break;
         const tMenuItemInfo& it = item(row.item);
+        // Sub-menu items and separators can never be pressed.
         if (row.separator || it.cMIStyle != tsMenuCaption) continue;
         if (y >= row.top && y <= row.bottom) return it.cMIEnabled != VFalse ? row.item : 0;
     }
@@ -302,16 +303,11 @@ void MenuLevel::MouseDown(int button, int shift, float x, float y) {
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
         CancelToolTip();
-        for (const LevelRow& row : rows().rows) {
-            if (row.item > itemCount()) break;
-            const tMenuItemInfo& it = item(row.item);
-            // Sub-menu items and separators can never be pressed.
-            if (row.separator || it.cMIStyle != tsMenuCaption || y < row.top || y > row.bottom) continue;
-            if (it.cMIEnabled == VFalse) return;
-            m_ClickItem = row.item;
-            raise(row.item, u"MenuItemMouseDown", button, shift, xTw, yTw);
-            return;
-        }
+        // The press walk: a disabled caption, or no caption band, leaves m_ClickItem as it was.
+        const std::int16_t pressed = ItemFromY(y);
+        if (pressed <= 0) return;
+        m_ClickItem = pressed;
+        raise(pressed, u"MenuItemMouseDown", button, shift, xTw, yTw);
     } catch (...) {
     }
 }

@@ -100,6 +100,21 @@ std::wstring text(REFGUID g) {
     return buf;
 }
 
+// No registration of the other bitness is left: the shared ProgIDs stay while one is (a prefix
+// may hold one from an earlier run of the other tree).
+void unregisterOtherBitness() {
+    const std::wstring other = otherOcxPath();
+    if (!other.empty()) runOtherRegsvr(L"/u", other);
+    const std::wstring key = L"CLSID\\" + text(CLSID_Velmora30);
+    const REGSAM otherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_ALL_ACCESS | otherView, &h) == ERROR_SUCCESS) {
+        RegDeleteTreeW(h, nullptr);
+        RegCloseKey(h);
+        RegDeleteKeyExW(HKEY_CLASSES_ROOT, key.c_str(), otherView, 0);
+    }
+}
+
 class Registration : public ::testing::Test {
 protected:
     void SetUp() override { CoInitialize(nullptr); }
@@ -149,6 +164,7 @@ TEST_F(Registration, RegisterWritesClassProgIdsControlEntriesAndTypeLibrary) {
 }
 
 TEST_F(Registration, UnregisterRemovesEverythingAndRegisteringAgainRestoresIt) {
+    unregisterOtherBitness();
     ASSERT_EQ(0u, runRegsvr(L""));
     ASSERT_EQ(0u, runRegsvr(L"/u"));
     EXPECT_FALSE(keyExists(clsidKey));
