@@ -86,13 +86,13 @@ void Velmora30::InitProperties() {
     m_ToolTipBackColor = kInfoBackground;
     m_ToolTipForeColor = 0;
     m_ToolTipBorderColor = 0;
-    m_ToolTipFont = host_->AmbientFont();
+    m_ToolTipFont = OwnAmbientFont();  // each font property has an object of its own
     m_HighlightInfrequents = VTrue;
     m_AutoSelectTheme = VTrue;
     m_MenuShadows = VTrue;
     m_VisualStyle = 2;
     m_IconColumnWidth = 32;
-    m_DefaultMenuItemFont = host_->AmbientFont();
+    m_DefaultMenuItemFont = OwnAmbientFont();
     m_DefaultMenuItemForeColor = 0;
     m_Enabled = VTrue;
     host_->SetEnabled(true);

@@ -20,7 +20,18 @@ FontRef toFont(const Variant& v) {
     return v.fontObj();
 }
 
+// A tooltip time outside what the property let accepts reads as its default.
+std::int32_t toToolTipTime(const Variant& v, std::int32_t byDefault) {
+    const std::int32_t t = v.toLong();
+    return t < 0 || t > 30000 ? byDefault : t;
+}
+
 }  // namespace
+
+FontRef Velmora30::OwnAmbientFont() {
+    const FontRef ambient = host_->AmbientFont();
+    return ambient ? ambient->clone() : std::make_shared<Font>();
+}
 
 void Velmora30::WriteProperties(PropertyBag& bag) {
     Variant ambient = Variant::font(host_->AmbientFont());
@@ -48,16 +59,18 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     m_hWndParent = GetHostWindow();
     InitRuntime();
 
-    Variant ambient = Variant::font(host_->AmbientFont());
-    // The stored spacing is taken as it is, without the rounding of the property let; a value
-    // above 32760 overflows here and nothing further is read.
-    m_MenuItemSpacing = addInt16(bag.ReadProperty(u"MenuItemSpacing", Variant::integer(2)).toInteger(), 7);
-    m_ToolTipPreTime = bag.ReadProperty(u"ToolTipPreTime", Variant::integer(1000)).toLong();
-    m_ToolTipPostTime = bag.ReadProperty(u"ToolTipPostTime", Variant::integer(3000)).toLong();
+    // The stored spacing is taken without the rounding of the property let, but never below 0 (a
+    // level would have no height); a value above 32760 overflows here and nothing further is read.
+    const std::int16_t spacing = bag.ReadProperty(u"MenuItemSpacing", Variant::integer(2)).toInteger();
+    m_MenuItemSpacing = addInt16(spacing < 0 ? std::int16_t{0} : spacing, 7);
+    m_ToolTipPreTime = toToolTipTime(bag.ReadProperty(u"ToolTipPreTime", Variant::integer(1000)), 1000);
+    m_ToolTipPostTime = toToolTipTime(bag.ReadProperty(u"ToolTipPostTime", Variant::integer(3000)), 3000);
     m_ToolTipBackColor = toColor(bag.ReadProperty(u"ToolTipBackColor", Variant::long_(kInfoBackground)));
     m_ToolTipForeColor = toColor(bag.ReadProperty(u"ToolTipForeColor", Variant::long_(0)));
     m_ToolTipBorderColor = toColor(bag.ReadProperty(u"ToolTipBorderColor", Variant::long_(0)));
-    m_ToolTipFont = toFont(bag.ReadProperty(u"ToolTipFont", ambient));
+    // Each font property defaults to its own copy of the ambient font: fonts equal to it are not
+    // saved, and one shared object would make a change of one font change the other.
+    m_ToolTipFont = toFont(bag.ReadProperty(u"ToolTipFont", Variant::font(OwnAmbientFont())));
     m_HighlightInfrequents = bag.ReadProperty(u"HighlightInfrequents", Variant::boolean(true)).toBoolean();
     m_AutoSelectTheme = bag.ReadProperty(u"AutoSelectTheme", Variant::boolean(true)).toBoolean();
     m_VisualStyle = bag.ReadProperty(u"VisualStyle", Variant::integer(2)).toLong();
@@ -65,7 +78,7 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     if (m_AutoSelectTheme != VFalse) ApplyDetectedTheme();
     m_MenuShadows = bag.ReadProperty(u"MenuShadows", Variant::boolean(true)).toBoolean();
     m_RightToLeft = bag.ReadProperty(u"RightToLeft", Variant::boolean(false)).toBoolean();
-    m_DefaultMenuItemFont = toFont(bag.ReadProperty(u"DefaultMenuItemFont", ambient));
+    m_DefaultMenuItemFont = toFont(bag.ReadProperty(u"DefaultMenuItemFont", Variant::font(OwnAmbientFont())));
     m_DefaultMenuItemForeColor = toColor(bag.ReadProperty(u"DefaultMenuItemForeColor", Variant::long_(0)));
     m_Enabled = bag.ReadProperty(u"Enabled", Variant::boolean(true)).toBoolean();
     host_->SetEnabled(m_Enabled != VFalse);

@@ -183,6 +183,8 @@ public:
 private:
     void PropertyChanged(const char16_t* name);
     void ApplyDetectedTheme();
+    // A copy of the container's ambient font, for one font property alone.
+    FontRef OwnAmbientFont();
 
     const MenuStore& store() const { return *this; }  // reads that leave the revision alone
     void raiseClick(std::int16_t MenuIndex, std::int16_t MenuItemIndex);

@@ -62,6 +62,7 @@ void MenuLevel::OnUnload() {
     m_Subclassed = false;
     HookRemoveMenu(m_Token);
     tokenTable<MenuLevel>().remove(m_Token);
+    frmMenu::OnUnload();
 }
 
 void MenuLevel::InitMenu(const InitArgs& a) {
@@ -154,43 +155,36 @@ std::int16_t MenuLevel::itemCount() const {
     return std::min(m_MenuInfo.cMMenuItemsCount, stored);
 }
 
-MenuLevel::Rows MenuLevel::rows() {
-    Rows r;
-    r.s = m_MenuItemSpacing;
-    r.t0 = static_cast<int>(roundHalfEven((r.s - 7) / 2.0)) + 6;
-    r.d = static_cast<int>(roundHalfEven((r.s - 1) / 2.0)) + 1;
-    r.h = std::max(static_cast<int>(TextHeight(u"Wg")), static_cast<int>(m_ImageHeight));
-    return r;
+const RowLayout& MenuLevel::rows() {
+    if (!m_Rows) {
+        // A level not built by fShowSubMenu: lay its rows out the way sizing does.
+        std::vector<SizingRow> items;
+        for (std::int16_t i = 1; i <= itemCount(); ++i)
+            items.push_back(SizingRow{item(i).cMIVisible != VFalse, isBandStyle(item(i).cMIStyle)});
+        m_Rows = std::make_shared<const RowLayout>(
+            LayOutRows(items, m_MenuItemSpacing, RowHeight(static_cast<std::int32_t>(TextHeight(u"Wg")), m_ImageHeight)));
+    }
+    return *m_Rows;
 }
 
 std::int16_t MenuLevel::ItemFromY(float y) {
-    const Rows r = rows();
-    int t = r.t0;
-    for (std::int16_t i = 1; i <= itemCount(); ++i) {
-        const tMenuItemInfo& it = item(i);
-        if (it.cMIVisible == VFalse) continue;
-        if (it.cMIStyle == tsMenuCaption) {
-            if (y >= t - r.d && y <= t + r.h + r.d) return it.cMIEnabled != VFalse ? i : 0;
-            t += r.s + r.h;
-        } else if (it.cMIStyle == tsSubMenu) {
-            t += r.s + r.h;
-        } else {
-            t += r.d - 2;
-        }
+    for (const LevelRow& row : rows().rows) {
+        if (row.item > itemCount()) break;
+        const tMenuItemInfo& it = item(row.item);
+        // Sub-menu items and separators can never be pressed.
+        if (row.separator || it.cMIStyle != tsMenuCaption) continue;
+        if (y >= row.top && y <= row.bottom) return it.cMIEnabled != VFalse ? row.item : 0;
     }
     return 0;
 }
 
 std::int16_t MenuLevel::ItemBandTop(std::int16_t index) {
-    const Rows r = rows();
-    int t = r.t0;
-    for (std::int16_t i = 1; i <= itemCount(); ++i) {
-        if (i == index) return static_cast<std::int16_t>(t - r.d);
-        const tMenuItemInfo& it = item(i);
-        if (it.cMIVisible == VFalse) continue;
-        t += isBandStyle(it.cMIStyle) ? r.s + r.h : r.d - 2;
-    }
-    return 0;
+    if (index < 1 || index > itemCount()) return 0;
+    if (const LevelRow* row = rows().find(index)) return static_cast<std::int16_t>(row->top);
+    // An invisible item sits where the next visible one would start.
+    for (const LevelRow& row : rows().rows)
+        if (row.item > index) return static_cast<std::int16_t>(row.top);
+    return static_cast<std::int16_t>(rows().height);
 }
 
 bool MenuLevel::selectable(std::int16_t i) const {
@@ -252,30 +246,25 @@ void MenuLevel::MouseMove(int button, int shift, float x, float y) {
         m_LastY = y;
 
         const std::int16_t oldCur = m_CurItem;
-        const Rows r = rows();
-        int t = r.t0;
-        for (std::int16_t i = 1; i <= itemCount(); ++i) {
+        for (const LevelRow& row : rows().rows) {
+            if (row.item > itemCount()) break;
+            const std::int16_t i = row.item;
             const tMenuItemInfo& it = item(i);
-            if (it.cMIVisible == VFalse) continue;
-            if (isBandStyle(it.cMIStyle)) {
-                const int top = t - r.d;
+            const bool inRows = y >= row.top && y <= row.bottom;
+            if (!row.separator) {
                 if (!m_MouseInside) {
                     if (i == m_HoverItem) {
                         // The pointer went over to the open child: its parent item keeps its highlight.
-                        if (it.cMIStyle == tsSubMenu && m_hWndChild > 0) paintItemHighlighted(i, top, true);
+                        if (it.cMIStyle == tsSubMenu && m_hWndChild > 0) paintItemHighlighted(i, row.top, true);
                         return;
                     }
-                } else if (y >= top && y <= t + r.h + r.d) {
-                    enterItem(i, top, oldCur, button, shift, xTw, yTw);
+                } else if (inRows) {
+                    enterItem(i, row.top, oldCur, button, shift, xTw, yTw);
                     return;
                 }
-                t += r.s + r.h;
-            } else {
-                if (m_MouseInside && y >= t - r.d && y <= t - 3) {
-                    onSeparator();
-                    return;
-                }
-                t += r.d - 2;
+            } else if (m_MouseInside && inRows) {
+                onSeparator();
+                return;
             }
         }
         // An empty row, or the pointer outside without having been on an item.
@@ -326,23 +315,11 @@ void MenuLevel::MouseDown(int button, int shift, float x, float y) {
         EraseHighlight();
         CancelToolTip();
         m_ClickItem = 0;  // a press whose release went elsewhere is over
-        const Rows r = rows();
-        int t = r.t0;
-        for (std::int16_t i = 1; i <= itemCount(); ++i) {
-            const tMenuItemInfo& it = item(i);
-            if (it.cMIVisible == VFalse) continue;
-            if (it.cMIStyle == tsMenuCaption) {
-                if (y >= t - r.d && y <= t + r.h + r.d) {
-                    if (it.cMIEnabled == VFalse) return;
-                    m_ClickItem = i;
-                    raise(i, u"MenuItemMouseDown", button, shift, xTw, yTw);
-                    return;
-                }
-                t += r.s + r.h;
-            } else {
-                t += it.cMIStyle == tsSubMenu ? r.s + r.h : r.d - 2;
-            }
-        }
+        // The press walk: a disabled caption, or no caption band, chooses nothing.
+        const std::int16_t pressed = ItemFromY(y);
+        if (pressed <= 0) return;
+        m_ClickItem = pressed;
+        raise(pressed, u"MenuItemMouseDown", button, shift, xTw, yTw);
     } catch (...) {
     }
 }

@@ -2,14 +2,12 @@
 // (installed through menuWindowFactory()), with hover and press walks, leave tracking, cascading
 // and closing, the routed-message handler, keyboard navigation and the tooltip state machine.
 //
-// Rows. A level lays out its visible items top to bottom. With S the spacing, H the larger of the
-// "Wg" height and the image height, T0 = round((S - 7) / 2) + 6 and D = round((S - 1) / 2) + 1, a
-// caption or submenu item at running top t owns the band t - D .. t + H + D (ends included) and
-// advances t by S + H; a separator advances t by D - 2. Neighbouring bands overlap by one row and
-// the upper item wins. A visible separator reached at running top t owns the rows t - D .. t - 3
-// that no band above has taken: with the default spacing that is the one row between the bands
-// around it (and rows 2..4 when the separator is the first visible item). Rows that lie in no band
-// and on no separator (above the first band, below the last) count as empty rows.
+// Rows. The hover and press walks, ItemBandTop and the child anchor read the row layout sizing made
+// for the level (RowLayout, the one painting reads). Bands of neighbouring items overlap and the
+// upper item wins. A visible separator owns the rows t - D .. t - 3 that no band above has taken:
+// with the default spacing that is the one row between the bands around it (and rows 2..4 when the
+// separator is the first visible item). Rows that lie in no band and on no separator (above the
+// first band, below the last) count as empty rows.
 #pragma once
 
 #include <cstdint>
@@ -98,10 +96,8 @@ protected:
     void Paint() override {}  // the first paint is taken from the routed WM_PAINT
 
 private:
-    struct Rows {
-        int t0, d, h, s;
-    };
-    Rows rows();
+    // The level's row layout (m_Rows, made when the level was sized).
+    const RowLayout& rows();
     const tMenuItemInfo& item(std::int16_t i) const { return m_MenuInfo.cMMenuItems[static_cast<std::size_t>(i)]; }
     std::int16_t itemCount() const;
     bool selectable(std::int16_t i) const;

@@ -23,8 +23,13 @@ std::int16_t ResolveIndex(const Variant& Index, const std::function<std::int16_t
     return find(Index.toString());
 }
 
-std::u16string GeneratedKey(const char16_t* prefix, std::int16_t count) {
-    return std::u16string(prefix) + u16(std::to_string(static_cast<std::int32_t>(count) + 1));
+std::u16string GeneratedKey(const char16_t* prefix, std::int16_t count,
+                            const std::function<bool(const std::u16string&)>& inUse) {
+    // At most count keys are in use, so one of count + 1 .. 2 count + 1 is free.
+    for (std::int64_t n = static_cast<std::int64_t>(count) + 1;; ++n) {
+        std::u16string key = std::u16string(prefix) + u16(std::to_string(n));
+        if (!inUse(key)) return key;
+    }
 }
 
 }  // namespace vm

@@ -20,7 +20,9 @@ Velmora30& GetControlOf(std::int32_t hWndControl, const char16_t* tag);
 std::int16_t ResolveIndex(const Variant& Index, const std::function<std::int16_t()>& count,
                           const std::function<std::int16_t(const std::u16string&)>& find);
 
-// The generated key: prefix followed by count + 1 in decimal digits.
-std::u16string GeneratedKey(const char16_t* prefix, std::int16_t count);
+// The generated key: prefix followed by count + 1 in decimal digits. After a removal that key may
+// already be in use; then the next number whose key is free is taken, so no two records share one.
+std::u16string GeneratedKey(const char16_t* prefix, std::int16_t count,
+                            const std::function<bool(const std::u16string&)>& inUse);
 
 }  // namespace vm

@@ -16,7 +16,8 @@ std::shared_ptr<cPopMenuItem> cPopMenuItems::Add(std::int32_t& Style, std::u16st
     Velmora30& ctl = GetControl();
     std::u16string key;
     if (Key.empty()) {
-        key = GeneratedKey(u"MI", ctl.MenuItemCount(m_MenuIndex));
+        key = GeneratedKey(u"MI", ctl.MenuItemCount(m_MenuIndex),
+                          [&](const std::u16string& k) { return ctl.MenuItemExists(m_MenuIndex, k); });
     } else {
         if (ctl.MenuItemExists(m_MenuIndex, Key)) RaiseControlError(code::DuplicateKey, tag::cPopMenuItems);
         if (isNumericText(Key)) RaiseControlError(code::TypeMismatch, tag::cPopMenuItems);

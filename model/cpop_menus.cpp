@@ -11,7 +11,7 @@ std::shared_ptr<cPopMenu> cPopMenus::Add(const std::u16string& Key, std::int16_t
     Velmora30& ctl = GetControl();
     std::u16string key;
     if (Key.empty()) {
-        key = GeneratedKey(u"M", ctl.MenuCount());
+        key = GeneratedKey(u"M", ctl.MenuCount(), [&](const std::u16string& k) { return ctl.MenuExists(k); });
     } else {
         // The duplicate test comes first: an existing numeric key reports 457, not 13.
         if (ctl.MenuExists(Key)) RaiseControlError(code::DuplicateKey, tag::cMenus);

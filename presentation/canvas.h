@@ -26,6 +26,9 @@ public:
     virtual void SetFontSize(double points) = 0;
     virtual double TextWidth(const std::u16string& text) = 0;
     virtual double TextHeight(const std::u16string& text) = 0;
+    // The font of the sub-menu arrow ("Marlett", 10 points, the current font's other attributes),
+    // made once and kept by the canvas's owner; the arrow painter selects it in and out.
+    virtual Handle ArrowFont() = 0;
 };
 
 // Drawing conventions of the painters; corners are included and may come in any order.

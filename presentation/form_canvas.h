@@ -9,6 +9,11 @@ namespace vm {
 class FormCanvas : public MenuCanvas {
 public:
     explicit FormCanvas(Form& f) : f_(f) {}
+    ~FormCanvas() override {
+        if (arrowFont_ && hasPlatform()) platform().DeleteObject(arrowFont_);
+    }
+    FormCanvas(const FormCanvas&) = delete;
+    FormCanvas& operator=(const FormCanvas&) = delete;
     Handle hWnd() override { return f_.hWnd(); }
     Handle hDC() override { return f_.hDC(); }
     double ScaleWidth() override { return f_.ScaleWidth(); }
@@ -23,9 +28,24 @@ public:
     void SetFontSize(double points) override { f_.SetFontSize(points); }
     double TextWidth(const std::u16string& s) override { return f_.TextWidth(s); }
     double TextHeight(const std::u16string& s) override { return f_.TextHeight(s); }
+    // A canvas of its own keeps the arrow font for its lifetime; a menu window's canvas
+    // (LevelCanvas) keeps it for the level's.
+    Handle ArrowFont() override {
+        if (!arrowFont_) arrowFont_ = CreateArrowFont(f_.GetFont());
+        return arrowFont_;
+    }
+
+    // The arrow font for a form whose font is f.
+    static Handle CreateArrowFont(Font f) {
+        f.name = u"Marlett";
+        f.size = 10;
+        f.charset = charsetForFace(f.name);
+        return platform().CreateFont(platformFontDesc(f));
+    }
 
 private:
     Form& f_;
+    Handle arrowFont_ = 0;
 };
 
 }  // namespace vm

@@ -82,24 +82,18 @@ void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool e
 }
 
 Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, PainterSide side) {
-    const std::u16string oldName = w.FontName();
-    const double oldSize = w.FontSize();
-    w.SetFontName(u"Marlett");
-    w.SetFontSize(10);
-    const int aw = rnd(w.TextWidth(u"4"));
-    const int ah = side == PainterSide::Control ? rnd(w.TextHeight(u"4")) : rnd(MeasureLineHeight(w.hDC()));
+    // The arrow font is selected in and out around the glyph: the window's own font, whatever the
+    // side, is exactly what it was before.
+    Platform& p = platform();
+    const Handle hdc = w.hDC();
+    const Handle previous = p.SelectObject(hdc, w.ArrowFont());
+    const int aw = rnd(MeasureTextWidth(hdc, u"4"));
+    const int gh = rnd(MeasureTextHeight(hdc, u"4"));  // the glyph's own height, which may pass the line
+    const int ah = side == PainterSide::Control ? gh : rnd(MeasureLineHeight(hdc));
     const int y = rnd((r.bottom - r.top) / 2.0 + r.top - ah / 2.0);
-    // The glyph's own height, which may reach past the line.
-    const int gh = side == PainterSide::Control ? ah : rnd(w.TextHeight(u"4"));
     const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - 9) : 9;
-    platform().TextOutA(w.hDC(), x, y, !look.rightToLeft ? "4" : "3");
-    if (side == PainterSide::Control) {
-        w.SetFontName(look.fontName);
-        w.SetFontSize(look.fontSize);
-    } else {
-        w.SetFontName(oldName);
-        w.SetFontSize(oldSize);
-    }
+    p.TextOutA(hdc, x, y, !look.rightToLeft ? "4" : "3");
+    if (previous) p.SelectObject(hdc, previous);
     return Rect{x, y, x + aw, y + gh};
 }
 
@@ -123,12 +117,16 @@ int IconLeft(const LevelLook& look, int xc) {
     return xc - look.imageWidth / 2;
 }
 
+int BorderRight(const LevelLook& look, double clientWidth) {
+    return (!look.menuShadows || look.placedLeft) ? rnd(clientWidth - 1) : rnd(clientWidth - 4);
+}
+
 RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins) {
     const RGBTriple face = ThemeFaceColor(look.theme);
     try {
         const double sw = w.ScaleWidth(), sh = w.ScaleHeight();
         const int bottom = look.menuShadows ? rnd(sh - 4) : rnd(sh - 1);
-        const int right = (!look.menuShadows || look.placedLeft) ? rnd(sw - 1) : rnd(sw - 4);
+        const int right = BorderRight(look, sw);
         const int c = look.iconColumnWidth;
         w.SetBackColor(MenuBackColor(look.style, look.theme).color());
         Box(w.hDC(), 0, 0, right, bottom, MenuBorderColor(look.style, look.theme).color());
@@ -154,17 +152,18 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         platform().SetBkModeTransparent(hdc);
         const int W = rnd(w.ScaleWidth());
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
-        const int d = HalfSpacing(look.spacing);
         const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
-        const int hrow = ht > ih ? ht : ih;
-        int t = FirstRowTop(look.spacing);
+        const RowLayout rows = look.rows ? *look.rows : LayOutRows(sizingRowsOf(items), look.spacing, RowHeight(ht, look.imageHeight));
+        const int d = rows.halfSpacing;
         const int xc = IconColumnCentre(look, W);
         const int xi = IconLeft(look, xc);
         const int xr = xi + iw;
 
-        for (const PaintItem& item : items) {
-            if (!item.visible) continue;
-            if (item.style == tsMenuCaption || item.style == tsSubMenu) {
+        for (const LevelRow& row : rows.rows) {
+            if (row.item < 1 || static_cast<std::size_t>(row.item) > items.size()) continue;
+            const PaintItem& item = items[static_cast<std::size_t>(row.item - 1)];
+            const int t = row.textTop;
+            if (!row.separator) {
                 const int icon = GetItemIcon(item, look.icons);
                 const int wcap = rnd(MeasureTextWidth(hdc, item.caption));
                 const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + (t - d) + (ht - ih) / 2.0);
@@ -187,7 +186,6 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
                     DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
                 if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
                 if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
-                t = rnd(static_cast<double>(hrow) + s + t);
             } else {
                 const int y = look.menuShadows ? t - d : t;
                 const Color sep = SeparatorColor(look.style, look.theme).color();
@@ -195,7 +193,6 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
                     HLine(hdc, c + 4, look.menuShadows ? W - 7 : W - 1, y, sep);
                 else
                     HLine(hdc, 4, look.menuShadows ? W - (c + 7) : W - (c + 1), y, sep);
-                t = t + d - 2;
             }
         }
     } catch (const AutomationError&) {
@@ -219,9 +216,9 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const double sw = w.ScaleWidth();
         const int W = rnd(sw);
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
-        const int d = HalfSpacing(look.spacing);
         const int ht = rnd(MeasureLineHeight(hdc));
-        const int hrow = ht > ih ? ht : ih;
+        const int d = look.rows ? look.rows->halfSpacing : HalfSpacing(look.spacing);
+        const int hrow = look.rows ? look.rows->rowHeight : (ht > ih ? ht : ih);
         const int a = r.bandTop;
         const int t = a + d;
         const int wcap = rnd(MeasureTextWidth(hdc, r.caption));
@@ -262,7 +259,9 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         } else if (!look.rightToLeft) {
             FilledBox(hdc, c + 2, a, xh, yh, w.BackColor());
         } else {
-            FilledBox(hdc, 2, a, rnd(sw - (c + 2)), yh, w.BackColor());
+            // The mirror of the left-to-right wipe: it stops one column short of the icon band,
+            // which lies left of the border's right side (further left with a right shadow).
+            FilledBox(hdc, 2, a, BorderRight(look, sw) - c - 2, yh, w.BackColor());
         }
 
         if (r.icon != 0)

@@ -24,9 +24,8 @@ void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y
 // The two-pixel tick inside the icon cell (left, top)-(right, bottom).
 void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled);
 
-// Which copy of the arrow painter runs: the control's (base image: arrow height from the glyph,
-// font restored to the default item font) or the window's (line height, font restored to what
-// the window had).
+// Which copy of the arrow painter runs: the control's (base image: arrow height from the glyph)
+// or the window's (the line height). Both select the canvas's arrow font in and out.
 enum class PainterSide { Control, Window };
 // Returns the rectangle the glyph covers.
 Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& caption, PainterSide side);
@@ -50,6 +49,9 @@ struct HighlightRequest {
 Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r);
 
 // Geometry shared by the base image and the highlight, exposed for the menu window's hit tests.
+// The right side of the border: the client's last column, or 3 columns further left for the
+// right shadow of a level not placed to the left.
+int BorderRight(const LevelLook& look, double clientWidth);
 int IconColumnCentre(const LevelLook& look, int clientWidth);
 int IconLeft(const LevelLook& look, int centre);
 

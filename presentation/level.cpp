@@ -28,4 +28,12 @@ std::vector<PaintItem> paintItemsOf(const tMenuInfo& menu) {
     return out;
 }
 
+std::vector<SizingRow> sizingRowsOf(const std::vector<PaintItem>& items) {
+    std::vector<SizingRow> rows;
+    rows.reserve(items.size());
+    for (const PaintItem& it : items)
+        rows.push_back(SizingRow{it.visible, it.style == tsMenuCaption || it.style == tsSubMenu});
+    return rows;
+}
+
 }  // namespace vm

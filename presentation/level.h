@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/runtime/automation.h"
 #include "model/menu_types.h"
+#include "presentation/sizing.h"
 
 namespace vm {
 
@@ -51,6 +52,12 @@ struct LevelLook {
     IconSource icons;
     std::u16string fontName = u"MS Sans Serif";  // the default item font, restored after the arrow
     double fontSize = 8.25;
+    // The level's rows as sizing laid them out; without them the painters lay the rows out
+    // themselves from the items and the measured text height.
+    std::shared_ptr<const RowLayout> rows;
 };
+
+// The sizing view of the painting items: visible, and a row rather than a separator.
+std::vector<SizingRow> sizingRowsOf(const std::vector<PaintItem>& items);
 
 }  // namespace vm

@@ -11,11 +11,23 @@ frmMenu::frmMenu() {
     TipDisplayTimer.SetInterval(25);
 }
 
-frmMenu::~frmMenu() = default;
+frmMenu::~frmMenu() {
+    if (arrowFont_ && hasPlatform()) platform().DeleteObject(arrowFont_);
+}
 
 void frmMenu::OnLoad() {
     m_hWndMB = hWnd();
     m_CurItem = -1;
+}
+
+void frmMenu::OnUnload() {
+    if (arrowFont_) platform().DeleteObject(arrowFont_);
+    arrowFont_ = 0;
+}
+
+Handle frmMenu::ArrowFont() {
+    if (!arrowFont_) arrowFont_ = FormCanvas::CreateArrowFont(GetFont());
+    return arrowFont_;
 }
 
 void frmMenu::InitMenu(const InitArgs& a) {
@@ -50,11 +62,12 @@ LevelLook frmMenu::look() const {
     l.icons.imageList = ptrVb6ImageList;
     l.fontName = m_FontName;
     l.fontSize = m_FontSize;
+    l.rows = m_Rows;
     return l;
 }
 
 void frmMenu::PaintHighlight(int bandTop, int icon, const PaintItem& item) {
-    FormCanvas canvas(*this);
+    LevelCanvas canvas(*this);
     HighlightRequest r;
     r.bandTop = bandTop;
     r.icon = icon;

@@ -53,6 +53,9 @@ public:
     void EraseHighlight();
     // Paints one item highlighted at its band top.
     void PaintHighlight(int bandTop, int icon, const PaintItem& item);
+    // The sub-menu arrow's font, made at the first arrow and kept until the level unloads, so
+    // that painting an arrow creates and deletes no font.
+    Handle ArrowFont();
 
     // ---- public members ----
     Handle m_hWndMB = 0;
@@ -74,6 +77,8 @@ public:
     std::int32_t m_VisualStyle = 0;
     std::int16_t m_CurItem = -1;
     std::int16_t m_MenuItemSpacing = 9;
+    // The level's rows, laid out once when it was sized (null for a window built another way).
+    std::shared_ptr<const RowLayout> m_Rows;
     bool m_MouseHighlight = false;
     bool m_InOpenList = false;
     bool m_RightToLeft = false;
@@ -94,13 +99,25 @@ public:
 
 protected:
     void OnLoad() override;
+    void OnUnload() override;
 
 private:
     // The rows highlights have drawn over since the last erase (empty: none).
     vm::Rect litBand_;
+    Handle arrowFont_ = 0;
 
 protected:
     void Paint() override;
+};
+
+// A menu window as the painters' canvas: the arrow font is the level's own.
+class LevelCanvas : public FormCanvas {
+public:
+    explicit LevelCanvas(frmMenu& w) : FormCanvas(w), w_(w) {}
+    Handle ArrowFont() override { return w_.ArrowFont(); }
+
+private:
+    frmMenu& w_;
 };
 
 // Makes the window fShowSubMenu builds; the interaction layer may install a derived window.

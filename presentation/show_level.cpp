@@ -36,6 +36,7 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
         // created at its size and place: resizing it afterwards costs a window change and a second
         // back buffer. A failure while measuring still leaves the window loaded and hidden.
         Placement place;
+        std::shared_ptr<const RowLayout> rows;
         std::int32_t widthTwips = 0;
         std::int16_t heightTwips = 0;
         double wantW = 0, wantH = 0;
@@ -47,8 +48,6 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
             const Handle oldFont = p.SelectObject(hdc, hfont);
             std::int16_t hrow = 0;
             std::int32_t widest = 0;
-            std::vector<SizingRow> rows;
-            rows.reserve(menu.items.size());
             float arrow = 0;
             auto release = [&] {
                 if (oldFont) p.SelectObject(hdc, oldFont);
@@ -62,7 +61,6 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
                     const std::int32_t wText =
                         MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
                     if (wText > widest) widest = wText;
-                    rows.push_back(SizingRow{it.visible, it.style == tsMenuCaption || it.style == tsSubMenu});
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
             } catch (...) {
@@ -70,7 +68,8 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
                 throw;
             }
             release();
-            const std::int16_t h = LevelHeight(rows, st.spacing, hrow, st.menuShadows);
+            rows = std::make_shared<const RowLayout>(LayOutRows(sizingRowsOf(menu.items), st.spacing, hrow));
+            const std::int16_t h = LevelHeight(*rows, st.menuShadows);
 
             st.iconColumnWidth = IconColumnWidth(st.imageWidth);
             const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
@@ -114,8 +113,9 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
         look.icons.imageList = st.imageList;
         look.fontName = oldName;
         look.fontSize = oldSize;
+        look.rows = rows;
 
-        FormCanvas canvas(*w);
+        LevelCanvas canvas(*w);
         static const cMemDC kNoMargins;
         st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
         PaintMenuItems(canvas, look, menu.items);
@@ -126,6 +126,7 @@ ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, floa
         w->SetPictureFromImage();
 
         w->m_MenuItemSpacing = st.spacing;
+        w->m_Rows = rows;
         frmMenu::InitArgs a;
         a.hWndControl = st.hWndControl;
         a.menuIndex = menu.menuIndex;

@@ -17,19 +17,46 @@ std::int16_t IconColumnWidth(std::int16_t imageWidth) {
     return c < 24 ? std::int16_t{24} : c;
 }
 
-std::int16_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
-    const std::int16_t d = HalfSpacing(s);
-    std::int16_t h = FirstRowTop(s);
+const LevelRow* RowLayout::find(std::int16_t item) const {
+    for (const LevelRow& r : rows)
+        if (r.item == item) return &r;
+    return nullptr;
+}
+
+RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow) {
+    RowLayout out;
+    out.spacing = s;
+    out.rowHeight = hrow;
+    const std::int16_t d = out.halfSpacing = HalfSpacing(s);
+    std::int16_t t = FirstRowTop(s);
+    std::int16_t index = 0;
     for (const SizingRow& it : items) {
+        ++index;
         if (!it.visible) continue;
-        if (it.isRow)
-            h = addInt16(addInt16(h, hrow), s);
-        else
-            h = addInt16(h, static_cast<std::int16_t>(d - 2));
+        LevelRow r;
+        r.item = index;
+        r.textTop = t;
+        r.top = t - d;
+        if (it.isRow) {
+            r.bottom = t + hrow + d;
+            t = addInt16(addInt16(t, hrow), s);
+        } else {
+            r.separator = true;
+            r.bottom = t - 3;
+            t = addInt16(t, static_cast<std::int16_t>(d - 2));
+        }
+        out.rows.push_back(r);
     }
-    h = checkedInt16(static_cast<std::int64_t>(h) - d);
-    if (shadows) h = addInt16(h, 4);
-    return h;
+    out.height = checkedInt16(static_cast<std::int64_t>(t) - d);
+    return out;
+}
+
+std::int16_t LevelHeight(const RowLayout& rows, bool shadows) {
+    return shadows ? addInt16(rows.height, 4) : rows.height;
+}
+
+std::int16_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
+    return LevelHeight(LayOutRows(items, s, hrow), shadows);
 }
 
 std::int32_t LevelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows) {

@@ -22,10 +22,37 @@ struct SizingRow {
     bool isRow = true;  // caption or sub-menu item; false for a separator
 };
 
-// Client height of a level: T0, plus Hrow + S per visible row and D - 2 per visible
-// separator, minus D; 4 more with shadows for the bottom shadow.
+// The rows of one visible item. A caption or sub-menu item at running top t owns the band
+// top = t - D .. bottom = t + Hrow + D (ends included); its text and icon are placed from t. A
+// separator reached at t draws its line from t and owns the rows t - D .. t - 3 (those a band
+// above has not taken).
+struct LevelRow {
+    std::int16_t item = 0;  // 1-based index into the menu's items
+    int top = 0, bottom = 0;
+    int textTop = 0;        // t
+    bool separator = false;
+};
+
+// The vertical layout of a level, made once when the level is sized. Painting, hit testing,
+// child anchoring and keyboard highlights all read it, so what is painted is what is hit.
+struct RowLayout {
+    std::int16_t spacing = 9;      // S
+    std::int16_t halfSpacing = 5;  // D
+    std::int16_t rowHeight = 0;    // Hrow
+    std::vector<LevelRow> rows;    // the visible items, top to bottom
+    std::int16_t height = 0;       // client height without the shadow: the last running top minus D
+
+    // The row of an item, or null when it is invisible or beyond the last.
+    const LevelRow* find(std::int16_t item) const;
+};
+
+// Walks the items (item 1 first) from T0: Hrow + S per visible row, D - 2 per visible separator.
+RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight);
+
+// Client height of a level: the layout's height, 4 more with shadows for the bottom shadow.
 std::int16_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
                          bool shadows);
+std::int16_t LevelHeight(const RowLayout& rows, bool shadows);
 
 // Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12, 3 more with shadows.
 std::int32_t LevelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows);

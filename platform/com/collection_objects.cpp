@@ -27,11 +27,33 @@ void replaceStr(VARIANT& v, const std::u16string& s) {
 
 [[noreturn]] void noMember() { throw runtimeFault(438); }
 
+// An Index as the collections read it. A Date or an Error value is no number (IsNumeric is False
+// for both), so it reaches them as its text and is looked up as a key.
+Variant indexOf(const VARIANT& in) {
+    const VARIANT* v = &in;
+    while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
+    const VARTYPE vt = v->vt & ~VT_BYREF;
+    if (vt == VT_DATE) {
+        VARIANT text;
+        VariantInit(&text);
+        if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(v), 0, VT_BSTR))) throw runtimeFault(13);
+        Variant out = Variant::string(fromBstr(text.bstrVal));
+        VariantClear(&text);
+        return out;
+    }
+    if (vt == VT_ERROR) {
+        const SCODE code = (v->vt & VT_BYREF) ? *v->pscode : v->scode;
+        if (code != DISP_E_PARAMNOTFOUND) return Variant::string(u"Error " + u16(std::to_string(code & 0xFFFF)));
+    }
+    return fromVariant(in);
+}
+
 class MenusObject : public DualObject<_cPopMenus, &IID__cPopMenus> {
 public:
     explicit MenusObject(std::shared_ptr<cPopMenus> m) : m_(std::move(m)) {}
 
     STDMETHODIMP Add(BSTR Key, short Style, VARIANT_BOOL DisplayInfrequents, _cPopMenu** result) override {
+        if (!result) return E_POINTER;  // checked before anything is added
         VtCall c(kMenusAdd, INVOKE_FUNC);
         c.arg(argStr(Key)).arg(argI2(Style)).arg(argBool(DisplayInfrequents));
         HRESULT hr = c.run(*this, IID__cPopMenus);
@@ -64,9 +86,9 @@ public:
             case kMenusAdd: c.returnDispatch(newMenuObject(m_->Add(c.str(0), c.i2(1), c.args.at(2).boolVal))); return;
             case kMenusClear: m_->Clear(); return;
             case kMenusCount: c.returnI4(m_->Count()); return;
-            case kMenusExists: c.returnBool(m_->Exists(fromVariant(c.var(0))) != VFalse); return;
-            case kItem: c.returnDispatch(newMenuObject(m_->Item(fromVariant(c.var(0))))); return;
-            case kMenusRemove: m_->Remove(fromVariant(c.var(0))); return;
+            case kMenusExists: c.returnBool(m_->Exists(indexOf(c.var(0))) != VFalse); return;
+            case kItem: c.returnDispatch(newMenuObject(m_->Item(indexOf(c.var(0))))); return;
+            case kMenusRemove: m_->Remove(indexOf(c.var(0))); return;
             default: noMember();
         }
     }
@@ -101,7 +123,7 @@ public:
                      short* Icon, short* IconDisabled, short* IconHover, VARIANT_BOOL* Infrequent,
                      BSTR* SubMenuName, BSTR* Key, short* Indent, VARIANT* ItemData, BSTR* Tag, BSTR* ToolTipText,
                      BSTR* HotKey, _cPopMenuItem** result) override {
-        if (!Style) return E_POINTER;
+        if (!Style || !result) return E_POINTER;  // checked before anything is added
         VtCall c(kItemsAdd, INVOKE_FUNC);
         auto s = [](BSTR* p) { return argStr(p ? *p : nullptr); };
         c.arg(argI4(*Style)).arg(s(Caption)).arg(argBool(Checked ? *Checked : VARIANT_FALSE));
@@ -137,8 +159,8 @@ public:
             case kItemsAdd: add(c); return;
             case kItemsClear: m_->Clear(); return;
             case kItemsCount: c.returnI4(m_->Count()); return;
-            case kItem: c.returnDispatch(newMenuItemObject(m_->Item(fromVariant(c.var(0))))); return;
-            case kItemsRemove: m_->Remove(fromVariant(c.var(0))); return;
+            case kItem: c.returnDispatch(newMenuItemObject(m_->Item(indexOf(c.var(0))))); return;
+            case kItemsRemove: m_->Remove(indexOf(c.var(0))); return;
             default: noMember();
         }
     }

@@ -10,7 +10,7 @@ const char16_t* const kDefaultErrorSource = u"qorBrackenly30";
 
 HRESULT hresultFromNumber(std::int32_t number) {
     if (number < 0) return static_cast<HRESULT>(number);
-    if (number == 0) return S_OK;
+    // Number 0 too is below 65536: an error raised with it must still fail the call.
     return static_cast<HRESULT>(0x800A0000u + (static_cast<std::uint32_t>(number) & 0xFFFFu));
 }
 

@@ -5,6 +5,31 @@
 
 namespace vm::com {
 
+namespace {
+
+// The entries a saved control may hold in a container's bag; true for a font object.
+constexpr std::pair<const char16_t*, bool> kSavedEntries[] = {
+    {u"MenuItemSpacing", false},      {u"ToolTipPreTime", false},       {u"ToolTipPostTime", false},
+    {u"ToolTipBackColor", false},     {u"ToolTipForeColor", false},     {u"ToolTipBorderColor", false},
+    {u"ToolTipFont", true},           {u"HighlightInfrequents", false}, {u"AutoSelectTheme", false},
+    {u"VisualStyle", false},          {u"Theme", false},                {u"MenuShadows", false},
+    {u"RightToLeft", false},          {u"DefaultMenuItemFont", true},   {u"DefaultMenuItemForeColor", false},
+    {u"Enabled", false},              {u"DisabledMenuItemForeColor", false},
+};
+
+// The container's bag is not kept past Load: what it holds is copied for a start that waits for the
+// client site. Entries it does not have stay missing, so they read as their defaults.
+MemoryPropertyBag copyOf(ComPropertyBag& bag) {
+    MemoryPropertyBag out;
+    for (const auto& [name, isFont] : kSavedEntries) {
+        const Variant v = bag.ReadProperty(name, isFont ? Variant::font(nullptr) : Variant::missing());
+        if (isFont ? v.fontObj() != nullptr : !v.isMissing()) out.entries[name] = v;
+    }
+    return out;
+}
+
+}  // namespace
+
 STDMETHODIMP ControlObject::GetClassID(CLSID* out) {
     if (!out) return E_POINTER;
     *out = CLSID_Velmora30;
@@ -57,9 +82,14 @@ STDMETHODIMP ControlObject::GetSizeMax(ULARGE_INTEGER* size) {
 STDMETHODIMP ControlObject::Load(IPropertyBag* bag, IErrorLog* log) {
     if (!bag) return E_POINTER;
     if (initialised_ || held_ != Held::Nothing) return CO_E_ALREADYINITIALIZED;
-    // A bag is read at once, with whatever site there is: the container's bag is not kept.
     ComPropertyBag pb(bag, log);
-    return guarded(IID_IPersistPropertyBag, [&] { start(&pb); });
+    if (site_->clientSite()) return guarded(IID_IPersistPropertyBag, [&] { start(&pb); });
+    // Like InitNew and the stream Load, the start waits for the client site: a control started
+    // now would have no ambient UserMode and no host window.
+    HRESULT hr = guarded(IID_IPersistPropertyBag, [&] { heldBag_ = copyOf(pb); });
+    if (FAILED(hr)) return hr;
+    held_ = Held::Bag;
+    return S_OK;
 }
 
 STDMETHODIMP ControlObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {

@@ -44,6 +44,18 @@ bool createKey(const std::wstring& key) {
 
 void deleteTree(const std::wstring& key) { RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str()); RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str()); }
 
+// The class registered by the build of the other bitness: its CLSID key lives in the other view of
+// the registry, while the ProgID keys are one set shared by both.
+bool otherBitnessRegistered(const std::wstring& clsidKey) {
+    const REGSAM otherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (clsidKey + L"\\InprocServer32").c_str(), 0, KEY_READ | otherView, &h) !=
+        ERROR_SUCCESS)
+        return false;
+    RegCloseKey(h);
+    return true;
+}
+
 
 }  // namespace
 
@@ -80,9 +92,14 @@ HRESULT registerServer() {
 }
 
 HRESULT unregisterServer() {
-    deleteTree(L"CLSID\\" + guidText(CLSID_Velmora30));
-    deleteTree(kProgId);
-    deleteTree(kProgIdVersioned);
+    const std::wstring clsid = L"CLSID\\" + guidText(CLSID_Velmora30);
+    deleteTree(clsid);
+    // Removing the shared ProgIDs while the other build is still registered would leave its hosts
+    // unable to create the control by name.
+    if (!otherBitnessRegistered(clsid)) {
+        deleteTree(kProgId);
+        deleteTree(kProgIdVersioned);
+    }
     UnRegisterTypeLib(LIBID_qorBrackenly30, 1, 0, LOCALE_NEUTRAL, sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32);
     return S_OK;
 }

@@ -1,4 +1,5 @@
 // Saving and loading through the property bag: order, defaults left out, round trips.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,14 +126,17 @@ TEST_F(Persistence, OnlyValuesThatDifferFromTheirDefaultsTakeRoom) {
     EXPECT_EQ(bag.entries.begin()->first, u"ToolTipPreTime");
 }
 
-TEST_F(Persistence, AStoredSpacingIsTakenWithoutRounding) {
+TEST_F(Persistence, AStoredSpacingIsTakenWithoutRoundingButNeverBelowZero) {
     struct Case {
         Variant stored;
         std::int32_t error;
         std::int16_t readBack;
     } cases[] = {
         {Variant::integer(3), 0, 3},
-        {Variant::integer(-5), 0, -5},
+        {Variant::integer(0), 0, 0},
+        {Variant::integer(-1), 0, 0},
+        {Variant::integer(-5), 0, 0},
+        {Variant::integer(-32768), 0, 0},
         {Variant::integer(32760), 0, 32760},
         {Variant::long_(7), 0, 7},
         {Variant::integer(32761), 6, 0},
@@ -155,12 +159,109 @@ TEST_F(Persistence, AStoredSpacingIsTakenWithoutRounding) {
     }
 }
 
-TEST_F(Persistence, ATooltipTimeOutOfRangeInTheBagIsTakenAsStored) {
-    Velmora30& c = createdControl();
+TEST_F(Persistence, AStoredTooltipTimeOutsideZeroTo30000ReadsAsItsDefault) {
+    struct Case {
+        std::int32_t stored, pre, post;
+    } cases[] = {
+        {0, 0, 0}, {30000, 30000, 30000}, {250, 250, 250}, {-1, 1000, 3000}, {30001, 1000, 3000},
+        {45000, 1000, 3000}, {-2147483647 - 1, 1000, 3000},
+    };
+    for (const Case& k : cases) {
+        Velmora30& c = createdControl();
+        MemoryPropertyBag bag;
+        bag.entries[u"ToolTipPreTime"] = Variant::long_(k.stored);
+        bag.entries[u"ToolTipPostTime"] = Variant::long_(k.stored);
+        EXPECT_EQ(raisedBy([&] { c.ReadProperties(bag); }).number, 0) << k.stored;
+        EXPECT_EQ(c.ToolTipPreTime(), k.pre) << k.stored;
+        EXPECT_EQ(c.ToolTipPostTime(), k.post) << k.stored;
+        EXPECT_EQ(bag.readOrder, kReadOrder) << "reading goes on after " << k.stored;
+    }
+}
+
+TEST_F(Persistence, ThemeAndVisualStyleOutsideTheIntegerRangeAreReadAsLongs) {
+    struct Case {
+        const char* what;
+        std::int32_t theme, style;
+        bool autoSelect;
+        std::int32_t error;
+    } cases[] = {
+        {"a style beyond the Integers", 0, 70000, true, 0},
+        {"a style below them", 0, -70000, true, 0},
+        {"a theme beyond them, not detected", 70000, 2, false, 0},
+        {"a theme below them, not detected", -40000, 2, false, 0},
+        {"a theme beyond them, detected: the Integer conversion overflows", 70000, 2, true, 6},
+        {"a theme below them, detected", -40000, 2, true, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Velmora30& c = createdControl();
+        MemoryPropertyBag bag;
+        bag.entries[u"Theme"] = Variant::long_(k.theme);
+        bag.entries[u"VisualStyle"] = Variant::long_(k.style);
+        bag.entries[u"AutoSelectTheme"] = Variant::boolean(k.autoSelect);
+        EXPECT_EQ(raisedBy([&] { c.ReadProperties(bag); }).number, k.error);
+        EXPECT_EQ(c.VisualStyle(), k.style);
+        if (k.error == 0) {
+            if (!k.autoSelect) EXPECT_EQ(c.Theme(), k.theme);
+            EXPECT_EQ(bag.readOrder, kReadOrder);
+        } else {
+            EXPECT_EQ(bag.readOrder.back(), u"Theme") << "nothing after the theme is read";
+        }
+    }
+}
+
+TEST_F(Persistence, ColoursMissingFromTheBagReadAsTheirDefaults) {
+    // A control whose colours all differ from the defaults, read again from a bag without them.
+    Velmora30& c = newControl();
+    c.SetDefaultMenuItemForeColor(0x123456);
+    c.SetToolTipForeColor(0x00FF00);
+    c.SetToolTipBorderColor(0x0000FF);
+    c.SetToolTipBackColor(0xFFFFFF);
+    c.SetDisabledMenuItemForeColor(0x808080);
     MemoryPropertyBag bag;
-    bag.entries[u"ToolTipPostTime"] = Variant::long_(45000);
     c.ReadProperties(bag);
-    EXPECT_EQ(c.ToolTipPostTime(), 45000);
+    EXPECT_EQ(c.DefaultMenuItemForeColor(), 0u);
+    EXPECT_EQ(c.ToolTipForeColor(), 0u);
+    EXPECT_EQ(c.ToolTipBorderColor(), 0u);
+    EXPECT_EQ(c.ToolTipBackColor(), 0x80000018u);
+    EXPECT_EQ(c.DisabledMenuItemForeColor(), 0x80000011u);
+}
+
+TEST_F(Persistence, EachFontPropertyHasItsOwnObjectOnEveryPath) {
+    site->ambientFont = std::make_shared<Font>(u"Tahoma", 9);
+    struct Path {
+        const char* name;
+        std::function<Velmora30&()> make;
+    } paths[] = {
+        {"InitProperties", [&]() -> Velmora30& { return newControl(); }},
+        {"ReadProperties of an empty bag",
+         [&]() -> Velmora30& {
+             Velmora30& c = createdControl();
+             MemoryPropertyBag bag;
+             c.ReadProperties(bag);
+             return c;
+         }},
+        {"ReadProperties of a saved new instance",
+         [&]() -> Velmora30& {
+             MemoryPropertyBag bag;
+             newControl().WriteProperties(bag);
+             Velmora30& c = createdControl();
+             c.ReadProperties(bag);
+             return c;
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        Velmora30& c = p.make();
+        ASSERT_TRUE(c.ToolTipFont() && c.DefaultMenuItemFont());
+        EXPECT_NE(c.ToolTipFont(), c.DefaultMenuItemFont());
+        EXPECT_NE(c.ToolTipFont(), site->ambientFont);
+        EXPECT_NE(c.DefaultMenuItemFont(), site->ambientFont);
+        EXPECT_TRUE(c.ToolTipFont()->sameAs(*site->ambientFont));
+        c.ToolTipFont()->size = 7;
+        EXPECT_EQ(c.DefaultMenuItemFont()->size, 9) << "the menu text shrank with the tooltip font";
+        EXPECT_EQ(site->ambientFont->size, 9) << "the container's ambient font changed";
+    }
 }
 
 TEST_F(Persistence, ResizeAlwaysGoesBackTo510By495Twips) {

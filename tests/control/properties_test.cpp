@@ -17,8 +17,8 @@ TEST_F(Properties, DefaultsOfANewInstance) {
     site->ambientFont = std::make_shared<Font>(u"Tahoma", 8);
     Velmora30& c = newControl();
     EXPECT_EQ(c.AutoSelectTheme(), VTrue);
-    EXPECT_EQ(c.DefaultMenuItemFont(), site->ambientFont);
-    EXPECT_EQ(c.ToolTipFont(), site->ambientFont);
+    EXPECT_TRUE(c.DefaultMenuItemFont()->sameAs(*site->ambientFont));
+    EXPECT_TRUE(c.ToolTipFont()->sameAs(*site->ambientFont));
     EXPECT_EQ(c.DefaultMenuItemForeColor(), 0u);
     EXPECT_EQ(c.DisabledMenuItemForeColor(), 0x80000011u);
     EXPECT_EQ(c.Enabled(), VTrue);

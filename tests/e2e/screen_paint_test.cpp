@@ -19,6 +19,7 @@
 #include "presentation/text.h"
 #include "tests/e2e/screen.h"
 #include "tests/support/margin_strips.h"
+#include "tests/support/palette_table.h"
 
 namespace vm::e2e {
 namespace {
@@ -167,7 +168,8 @@ TEST_P(EveryLook, BaseImageShadowAndHighlightOnTheScreen) {
     const int W = l.W, H = l.H, c = 24;
     const int B = d.shadows ? H - 4 : H - 1;
     const int R = (d.shadows && !l.placedLeft) ? W - 4 : W - 1;
-    const Color border = MenuBorderColor(s, t).color(), back = MenuBackColor(s, t).color();
+    const Color border = test::paletteColor(test::Table::MenuBorder, s, t);
+    const Color back = test::paletteColor(test::Table::MenuBack, s, t);
 
     Block shot(p(), clipToScreen(p(), l.screen));
     ASSERT_EQ(shot.width(), W) << "the whole level must be on the screen";
@@ -189,7 +191,7 @@ TEST_P(EveryLook, BaseImageShadowAndHighlightOnTheScreen) {
         EXPECT_EQ(hex(px(x0 + 5, B - 1)), hex(back)) << "the strip ends a row above the border";
         EXPECT_EQ(hex(px(d.rtl ? x0 - 1 : x0 + 24, 2)), hex(back));
     } else if (s == tsMSNet) {
-        const Color face = ThemeFaceColor(t).color();
+        const Color face = test::themeFaceColor(t);
         const int l0 = d.rtl ? R - c - 1 : 1, r0 = d.rtl ? R - 1 : c + 1;
         for (auto [x, y] : {std::pair{l0, 2}, {r0, 2}, {l0, B - 1}, {r0, B - 1}})
             EXPECT_EQ(hex(px(x, y)), hex(face)) << "band at " << x << "," << y;
@@ -203,7 +205,8 @@ TEST_P(EveryLook, BaseImageShadowAndHighlightOnTheScreen) {
     int xi = 13;
     if (d.rtl) xi = d.shadows ? (l.placedLeft ? W - 12 : W - 16) : W - 13;
     const int yi = static_cast<int>(roundHalfEven(6.5 + ht / 2.0));
-    const Color frame = CheckFrameColor(s, t).color(), fill = CheckFillColor(s, t).color();
+    const Color frame = test::paletteColor(test::Table::CheckFrame, s, t);
+    const Color fill = test::paletteColor(test::Table::CheckFill, s, t);
     // (The tick covers part of the frame: these are the pixels it leaves.)
     for (auto [x, y] : {std::pair{xi - 2, yi - 3}, {xi + 1, yi - 3}, {xi - 2, yi - 1}, {xi + 1, yi + 1}, {xi - 1, yi - 3}})
         EXPECT_EQ(hex(px(x, y)), hex(frame)) << "check frame at " << x << "," << y;
@@ -233,7 +236,7 @@ TEST_P(EveryLook, BaseImageShadowAndHighlightOnTheScreen) {
     // Separator: at its running top less D with shadows, at the running top without.
     const int ts = 16 + ht;
     const int ys = d.shadows ? ts - 5 : ts;
-    const Color sep = SeparatorColor(s, t).color();
+    const Color sep = test::paletteColor(test::Table::Separator, s, t);
     const int sl = d.rtl ? 4 : c + 4;
     const int sr = d.rtl ? (d.shadows ? W - (c + 7) : W - (c + 1)) : (d.shadows ? W - 7 : W - 1);
     EXPECT_EQ(hex(px(sl, ys)), hex(sep));
@@ -282,8 +285,8 @@ TEST_P(EveryLook, BaseImageShadowAndHighlightOnTheScreen) {
     // The real pointer on "Save" (band top 14 + ht) highlights it.
     const int a = 14 + ht;
     const int xh = (d.rtl && l.placedLeft) ? W - 3 : W - 6, yh = a + ht + 7;
-    const Color hiFill = HighlightFillColor(s, t).color();
-    const Color edge = s == tsMSIE ? hiFill : CheckFrameColor(s, t).color();
+    const Color hiFill = test::paletteColor(test::Table::HighlightFill, s, t);
+    const Color edge = s == tsMSIE ? hiFill : test::paletteColor(test::Table::CheckFrame, s, t);
     input().MoveMouse(l.screen.left + W / 2, l.screen.top + a + 5 + ht / 2);
     ASSERT_TRUE(input().WaitFor([&] { return screenPixel(p(), l.screen.left + 3, l.screen.top + a + 1) == hiFill; }, 3000))
         << "no highlight under the pointer";
@@ -353,7 +356,7 @@ TEST_F(ScreenPaint, IconColumnStretchesTheStripToItsWidth) {
     Block shot(p(), l.screen);
     EXPECT_EQ(hex(shot.at(1, 2)), hex(strip(XPOlive, 0)));
     EXPECT_EQ(hex(shot.at(28, 2)), hex(strip(XPOlive, 23)));
-    EXPECT_EQ(hex(shot.at(29, 2)), hex(MenuBackColor(tsMS2003, XPOlive).color()));
+    EXPECT_EQ(hex(shot.at(29, 2)), hex(test::paletteColor(test::Table::MenuBack, tsMS2003, XPOlive)));
     for (int x = 1; x <= 28; ++x) {
         bool fromStrip = false;
         for (int k = 0; k < 24; ++k) fromStrip |= shot.at(x, 2) == strip(XPOlive, k);

@@ -1,7 +1,6 @@
 // A fresh offscreen desktop per test with a host window and a small control standing in for the
 // real one: its menu store, open-menu list, menu lifetime routines, tooltip and host monitor, and
-// a log of the events it raises. Rows with the default font and spacing: item n (all captions
-// visible) owns y 2 + 22 (n - 1) .. 25 + 22 (n - 1); its middle is 13 + 22 (n - 1).
+// a log of the events it raises. Row positions come from the control's row layout (rowMid).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,10 +25,10 @@
 #include "presentation/level.h"
 #include "presentation/mem_dc.h"
 #include "presentation/show_level.h"
+#include "tests/support/row_layout.h"
 
 namespace vm::test {
 
-inline int rowMid(int n) { return 13 + 22 * (n - 1); }
 
 struct Event {
     std::string name;  // Click, Down, Up, Move
@@ -192,6 +191,7 @@ public:
     HostMonitor monitor;
     std::int32_t preTime = 1000, postTime = 3000;
     bool rightToLeft = false;
+    std::int16_t spacing = 9;  // m_MenuItemSpacing of the levels it builds
     cMemDC arrows, margins;
 
 private:
@@ -201,6 +201,7 @@ private:
         st.hWndControl = hwnd;
         st.margins = &margins;
         st.rightToLeft = rightToLeft;
+        st.spacing = spacing;
         st.toolTipPreTime = preTime;
         st.toolTipPostTime = postTime;
         st.clearToolTip = [this] { ClearToolTip(); };

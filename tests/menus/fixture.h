@@ -1,7 +1,6 @@
 // A fresh offscreen desktop per test with a captioned host window that holds activation and the
 // focus, and real Velmora30 controls on it (a ContainerSite whose Parent is a HostForm), each with
-// an event log. Rows with the default font and spacing: item n (all captions visible) owns
-// y 2 + 22 (n - 1) .. 25 + 22 (n - 1); its middle is 13 + 22 (n - 1).
+// an event log. Row positions come from the control's row layout (rowMid).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,14 +19,16 @@
 #include "platform/runtime/form.h"
 #include "platform/runtime/subclass_server.h"
 #include "platform/runtime/user_control.h"
+#include "tests/support/row_layout.h"
 #include "presentation/theme_detect.h"
 #include "tests/support/sample_menus.h"
 
 namespace vm::test {
 
-inline int rowMid(int n) { return 13 + 22 * (n - 1); }
-// Row middles of the sample "File" menu (the separator adds 3 rows above Recent and Exit).
-constexpr int kNewY = 13, kOpenY = 35, kRecentY = 60, kExitY = 82;
+// Row middles of the sample "File" menu: New, Open, a separator, Recent, Exit.
+inline const std::vector<bool> kFileRows = {true, true, false, true, true};
+inline const int kNewY = rowMidIn(kFileRows, 1), kOpenY = rowMidIn(kFileRows, 2), kRecentY = rowMidIn(kFileRows, 4),
+                 kExitY = rowMidIn(kFileRows, 5);
 
 struct Event {
     std::string name;  // Click, Down, Move, Up

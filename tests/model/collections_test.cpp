@@ -174,17 +174,52 @@ TEST_F(Collections, TwoMenusCallsGiveDistinctObjectsOverTheSameMenus) {
     EXPECT_NE(menus->Item(Variant::integer(1)).get(), menus->Item(Variant::integer(1)).get());
 }
 
-TEST_F(Collections, ItemKeysGeneratedFromTheCountCanRepeat) {
+TEST_F(Collections, AGeneratedKeyInUseMovesOnToTheNextFreeNumber) {
+    // Item keys: the count-based key is taken whenever it is free, else the next free number.
     auto items = menus->Add(u"File")->MenuItems();
     items->Add(tsMenuCaption, u"Open", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"A");
     items->Add(tsMenuCaption, u"Save");
     items->Add(tsMenuSeperator);
     EXPECT_EQ(itemKeys(1), (std::vector<std::u16string>{u"A", u"MI2", u"MI3"}));
     items->Remove(Variant::string(u"A"));
-    items->Add(tsSubMenu, u"More");
-    EXPECT_EQ(itemKeys(1), (std::vector<std::u16string>{u"MI2", u"MI3", u"MI3"}));
-    EXPECT_EQ(items->Item(Variant::string(u"MI3"))->ItemIndex(), 2);
-    EXPECT_EQ(items->Count(), 3);
+    auto more = items->Add(tsSubMenu, u"More");  // MI3 is in use
+    EXPECT_EQ(more->Key(), u"MI4");
+    EXPECT_EQ(items->Item(Variant::string(u"MI4"))->ItemIndex(), 3);
+    items->Add(tsMenuCaption, u"Mine", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"MI5");
+    items->Remove(Variant::integer(1));  // MI3, MI4, MI5 remain: MI4 and MI5 are in use
+    EXPECT_EQ(items->Add(tsMenuCaption)->Key(), u"MI6");
+    EXPECT_EQ(itemKeys(1), (std::vector<std::u16string>{u"MI3", u"MI4", u"MI5", u"MI6"}));
+
+    // Menu keys: Add, Add, Remove the first, Add.
+    menus->Clear();
+    menus->Add();
+    menus->Add();
+    menus->Remove(Variant::integer(1));
+    auto third = menus->Add();
+    EXPECT_EQ(ctl->MenuRecord(1).cMKey, u"M2");
+    EXPECT_EQ(ctl->MenuRecord(2).cMKey, u"M3");
+    EXPECT_EQ(menus->Item(Variant::string(u"M3"))->MenuIndex(), third->MenuIndex());
+    // With nothing removed the key is the count-based one.
+    menus->Clear();
+    EXPECT_EQ(ctl->MenuRecord(menus->Add()->MenuIndex()).cMKey, u"M1");
+}
+
+TEST_F(Collections, AnItemKeyIsCheckedWithinItsOwnMenuWhicheverMenuThatIs) {
+    auto first = menus->Add(u"A")->MenuItems();
+    auto second = menus->Add(u"B")->MenuItems();
+    first->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"Open");
+    second->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"Open");  // another menu: allowed
+    second->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"Save");
+    Raised r = raisedBy([&] { second->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"Save"); });
+    EXPECT_EQ(r.number, 457);
+    EXPECT_EQ(r.source, src(u"cPopMenuItems"));
+    EXPECT_EQ(second->Count(), 2);
+    EXPECT_EQ(first->Count(), 1);
+    // A generated key is looked for within its own menu only.
+    first->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"MI3");
+    EXPECT_EQ(second->Add(tsMenuCaption)->Key(), u"MI3");
+    second->Remove(Variant::string(u"Open"));
+    EXPECT_EQ(second->Add(tsMenuCaption)->Key(), u"MI4");  // the count's MI3 is in use in menu B
 }
 
 TEST_F(Collections, ItemKeysAreCheckedLikeMenuKeysWithTheirOwnTag) {

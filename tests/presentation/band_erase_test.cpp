@@ -13,8 +13,7 @@ std::vector<Color> pixelsOf(Platform& p, Handle dc, int W, int H) {
     return out;
 }
 
-// Every kind of row a highlight can be painted on, each with its band top for the default font
-// (22 pixels a row, no separators).
+// Every kind of row a highlight can be painted on.
 std::vector<PaintItem> mixedItems() {
     PaintItem plain{u"Open", u"Ctrl+O"};
     PaintItem checked{u"Ruler", u"", true, true, true};
@@ -24,7 +23,8 @@ std::vector<PaintItem> mixedItems() {
     PaintItem last{u"Quit", u"Alt+F4"};
     return {plain, checked, disabled, disabledChecked, sub, last};
 }
-int bandTopOf(int index) { return 2 + 22 * index; }
+// The band top of items[index] in the level's own row layout.
+int bandTopOf(const Level& l, int index) { return l.w->m_Rows->find(static_cast<std::int16_t>(index + 1))->top; }
 
 TEST_F(PaintTest, BandEraseDrawsWhatAWholeEraseDraws) {
     const std::vector<PaintItem> items = mixedItems();
@@ -45,7 +45,7 @@ TEST_F(PaintTest, BandEraseDrawsWhatAWholeEraseDraws) {
                         l.w->m_MouseHighlight = byPointer;
                         for (int i : order) {
                             l.w->EraseHighlight();
-                            l.w->PaintHighlight(bandTopOf(i), 0, items[static_cast<std::size_t>(i)]);
+                            l.w->PaintHighlight(bandTopOf(l, i), 0, items[static_cast<std::size_t>(i)]);
                             const std::vector<Color> banded = pixelsOf(desk, dc, l.W, l.H);
                             // What reaches the window: only the invalidated bands were copied.
                             desk.UpdateWindow(l.hwnd);
@@ -54,14 +54,14 @@ TEST_F(PaintTest, BandEraseDrawsWhatAWholeEraseDraws) {
                             desk.ReleaseDC(l.hwnd, wdc);
                             // The long way: everything back to the picture, then the same highlight.
                             l.w->Cls();
-                            l.w->PaintHighlight(bandTopOf(i), 0, items[static_cast<std::size_t>(i)]);
+                            l.w->PaintHighlight(bandTopOf(l, i), 0, items[static_cast<std::size_t>(i)]);
                             ASSERT_EQ(banded, pixelsOf(desk, dc, l.W, l.H)) << "drawing after item " << i;
                             ASSERT_EQ(shown, banded) << "window after item " << i;
                         }
                         // Erasing the last one leaves the base image.
                         l.w->Cls();
                         const std::vector<Color> base = pixelsOf(desk, dc, l.W, l.H);
-                        l.w->PaintHighlight(bandTopOf(2), 0, items[2]);
+                        l.w->PaintHighlight(bandTopOf(l, 2), 0, items[2]);
                         l.w->EraseHighlight();
                         EXPECT_EQ(pixelsOf(desk, dc, l.W, l.H), base);
                         for (Form* f : loadedForms()) f->Unload();

@@ -2,6 +2,8 @@
 // three faults mended in the painters.
 #include "paint_fixture.h"
 
+#include <set>
+
 #include "presentation/item_paint.h"
 
 namespace vm::testing {
@@ -94,6 +96,38 @@ TEST_F(PaintTest, DisabledHighlightWipesOnlyTheTextArea) {
     }
 }
 
+TEST_F(PaintTest, DisabledHighlightKeepsTheWholeIconBandOnEitherSide) {
+    auto items = sampleItems();
+    items[2].enabled = false;  // "Save", neither checked nor with an icon
+    const Color face = ThemeFaceColor(XPBlue).color(), back = MenuBackColor(tsMSNet, XPBlue).color();
+    for (bool rtl : {false, true})
+        for (bool shadows : {false, true})
+            for (float x : {1500.0f, 12000.0f}) {  // right to left: placed left of x, or not
+                SCOPED_TRACE(::testing::Message() << "rtl " << rtl << " shadows " << shadows << " x " << x);
+                Level l = build(tsMSNet, XPBlue, rtl, shadows, items, x);
+                ASSERT_NE(l.hwnd, 0);
+                const int a = l.w->m_Rows->find(3)->top, yh = a + 13 + 9 - 2;
+                // The band as the base image shows it: the face-coloured columns of the row.
+                std::vector<int> band;
+                for (int col = 0; col < l.W; ++col)
+                    if (px(l, col, a + 1) == face) band.push_back(col);
+                ASSERT_GE(band.size(), 24u);
+                std::vector<Color> before;
+                for (int y = a; y <= yh; ++y)
+                    for (int col : band) before.push_back(px(l, col, y));
+                l.w->m_MouseHighlight = true;
+                l.w->PaintHighlight(a, 0, l.w->m_Items[2]);
+                std::vector<Color> after;
+                for (int y = a; y <= yh; ++y)
+                    for (int col : band) after.push_back(px(l, col, y));
+                EXPECT_EQ(after, before) << "the disabled highlight wiped part of the icon band";
+                // The wipe reaches up to the column beside the band, as left to right does.
+                const int beside = rtl ? band.front() - 1 : band.back() + 1;
+                EXPECT_EQ(px(l, beside, a + 1), back);
+                for (Form* f : loadedForms()) f->Unload();
+            }
+}
+
 TEST_F(PaintTest, CheckedHighlightBoxStartsOneRowLower) {
     Level l = build(tsMS2003, XPBlue, false, true, sampleItems());
     ASSERT_NE(l.hwnd, 0);
@@ -176,6 +210,57 @@ TEST_F(PaintTest, EmptyCaptionDrawsItsHotKeyInItsOwnRow) {
 
 namespace vm::testing {
 namespace {
+
+// A desktop that notes which Marlett fonts are made and deleted.
+class FontCountingDesk : public OffscreenPlatform {
+public:
+    Handle CreateFont(const FontDesc& d) override {
+        const Handle h = OffscreenPlatform::CreateFont(d);
+        if (d.name == u"Marlett") marlett.insert(h), ++made;
+        return h;
+    }
+    bool DeleteObject(Handle h) override {
+        if (marlett.erase(h)) ++deleted;
+        return OffscreenPlatform::DeleteObject(h);
+    }
+    std::set<Handle> marlett;  // alive
+    int made = 0, deleted = 0;
+};
+
+TEST(ArrowFont, IsMadeOncePerLevelAndDeletedWithIt) {
+    FontCountingDesk desk;
+    setPlatform(&desk);
+    {
+        cMemDC arrows, margins;
+        LoadMenuBitmaps(arrows, margins);
+        ShowLevelState st;
+        st.defaultFont = std::make_shared<Font>();
+        st.margins = &margins;
+        ShowLevelMenu m;
+        m.menuIndex = 1;
+        PaintItem open{u"Open"}, recent{u"Recent", u"", true, true, false, tsSubMenu},
+            more{u"More", u"", true, true, false, tsSubMenu};
+        m.items = {open, recent, more};
+        float x = 1500, y = 1500;
+        ShowLevelResult r = fShowSubMenu(st, m, x, y, 0, 0, 0, u"");
+        ASSERT_NE(r.hwnd, 0);
+        // Sizing measures the arrow with a font of its own, deleted at once; the level keeps one.
+        EXPECT_EQ(desk.marlett.size(), 1u) << "two arrows in the base image, one font kept";
+        const int made = desk.made, deleted = desk.deleted;
+        const int a = r.window->m_Rows->find(2)->top, b = r.window->m_Rows->find(3)->top;
+        for (int i = 0; i < 10; ++i) {
+            r.window->EraseHighlight();
+            r.window->PaintHighlight(i % 2 ? a : b, 0, r.window->m_Items[i % 2 ? 1 : 2]);
+        }
+        EXPECT_EQ(desk.made, made) << "highlights of sub-menu items make no font";
+        EXPECT_EQ(desk.deleted, deleted);
+        EXPECT_EQ(r.window->FontName(), u"MS Sans Serif") << "the window keeps its own font";
+        r.window->Unload();
+        EXPECT_TRUE(desk.marlett.empty()) << "the level's arrow font goes with the level";
+    }
+    for (Form* f : loadedForms()) f->Unload();
+    setPlatform(nullptr);
+}
 
 TEST(PaintView, TakesItemsOneToCountFromTheStore) {
     tMenuInfo m;

@@ -2,61 +2,24 @@
 
 #include "platform/runtime/automation.h"
 #include "presentation/palette.h"
+#include "tests/support/palette_table.h"
 
 namespace vm {
 namespace {
 
 using Lookup = RGBTriple (*)(std::int32_t, std::int32_t);
 
-struct PaletteCase {
-    const char* table;
-    Lookup fn;
-    std::int32_t s, t;
-    RGBTriple want;
-};
-
-// Values that tell the looks apart, and the ones a mistyped row would most likely hit.
-const PaletteCase kCases[] = {
-    {"MenuBack", MenuBackColor, tsMS2003, XPBlue, {246, 246, 246}},
-    {"MenuBack", MenuBackColor, tsMS2003, XPSilver, {255, 255, 255}},
-    {"MenuBack", MenuBackColor, tsMS2003, XPOlive, {244, 244, 238}},
-    {"MenuBack", MenuBackColor, tsMSNet, XPBlue, {252, 252, 249}},
-    {"MenuBack", MenuBackColor, tsMSNet, XPSilver, {251, 250, 251}},
-    {"MenuBack", MenuBackColor, tsMSIE, XPOlive, {252, 252, 249}},
-    {"MenuBorder", MenuBorderColor, tsMS2003, XPBlue, {0, 45, 150}},
-    {"MenuBorder", MenuBorderColor, tsMS2003, XPSilver, {124, 124, 148}},
-    {"MenuBorder", MenuBorderColor, tsMS2003, XPOlive, {117, 141, 94}},
-    {"MenuBorder", MenuBorderColor, tsMSNet, XPSilver, {126, 126, 129}},
-    {"MenuBorder", MenuBorderColor, tsMSIE, XPBlue, {138, 134, 122}},
-    {"CheckFill", CheckFillColor, tsMS2003, XPOlive, {255, 192, 111}},
-    {"CheckFill", CheckFillColor, tsMSNet, XPBlue, {152, 181, 226}},
-    {"CheckFill", CheckFillColor, tsMSIE, XPSilver, {210, 211, 216}},
-    {"CheckFill", CheckFillColor, tsMSIE, XPOlive, {201, 208, 184}},
-    {"CheckFrame", CheckFrameColor, tsMS2003, XPBlue, {0, 0, 128}},
-    {"CheckFrame", CheckFrameColor, tsMS2003, XPOlive, {63, 93, 56}},
-    {"CheckFrame", CheckFrameColor, tsMSNet, XPBlue, {49, 106, 197}},
-    {"CheckFrame", CheckFrameColor, tsMSNet, XPSilver, {75, 75, 111}},
-    {"CheckFrame", CheckFrameColor, tsMSNet, XPOlive, {147, 160, 112}},
-    {"CheckFrame", CheckFrameColor, tsMSIE, XPBlue, {0, 0, 0}},
-    {"CheckFrame", CheckFrameColor, tsMSIE, XPSilver, {0, 0, 0}},
-    {"CheckFrame", CheckFrameColor, tsMSIE, XPOlive, {0, 0, 0}},
-    {"HighlightFill", HighlightFillColor, tsMS2003, XPSilver, {255, 238, 194}},
-    {"HighlightFill", HighlightFillColor, tsMSNet, XPBlue, {193, 210, 238}},
-    {"HighlightFill", HighlightFillColor, tsMSNet, XPSilver, {199, 199, 202}},
-    {"HighlightFill", HighlightFillColor, tsMSNet, XPOlive, {206, 209, 195}},
-    {"HighlightFill", HighlightFillColor, tsMSIE, XPBlue, {49, 106, 197}},
-    {"HighlightFill", HighlightFillColor, tsMSIE, XPSilver, {187, 183, 199}},
-    {"HighlightFill", HighlightFillColor, tsMSIE, XPOlive, {147, 160, 112}},
-    {"Separator", SeparatorColor, tsMS2003, XPBlue, {106, 140, 203}},
-    {"Separator", SeparatorColor, tsMS2003, XPSilver, {110, 109, 143}},
-    {"Separator", SeparatorColor, tsMS2003, XPOlive, {96, 128, 88}},
-    {"Separator", SeparatorColor, tsMSIE, XPSilver, {197, 194, 184}},
-};
-
-TEST(Palette, LooksHaveTheirColours) {
-    for (const auto& c : kCases) {
-        EXPECT_EQ(c.fn(c.s, c.t), c.want) << c.table << " s=" << c.s << " t=" << c.t;
-    }
+// Every one of the 54 triples, against the table written out in the suites' support.
+TEST(Palette, EveryLookHasTheColoursOfTheWrittenTables) {
+    const Lookup lookups[6] = {MenuBackColor,   MenuBorderColor,    CheckFillColor,
+                               CheckFrameColor, HighlightFillColor, SeparatorColor};
+    for (int table = 0; table < 6; ++table)
+        for (int s = 0; s < 3; ++s)
+            for (int t = 0; t < 3; ++t) {
+                const test::Triple want = test::kPalette[table][s][t];
+                EXPECT_EQ(lookups[table](s, t), (RGBTriple{want.r, want.g, want.b}))
+                    << test::kTableNames[table] << " style " << s << " theme " << t;
+            }
 }
 
 TEST(Palette, ColourValuePacksRedLowest) {

@@ -203,6 +203,102 @@ TEST_F(Client, ItemsAddThroughTheVtableWritesTheIconDefaultsBack) {
     m->Release();
 }
 
+TEST_F(Client, AnAddWithoutAResultPointerFailsAndAddsNothing) {
+    _cPopMenus* m = menus();
+    ASSERT_TRUE(m);
+    BSTR key = SysAllocString(L"File");
+    EXPECT_EQ(E_POINTER, m->Add(key, 0, VARIANT_FALSE, nullptr));
+    LONG n = -1;
+    ASSERT_EQ(S_OK, m->get_Count(&n));
+    EXPECT_EQ(0, n) << "a failing Add changed the menus";
+    _cPopMenu* menu = nullptr;
+    ASSERT_EQ(S_OK, m->Add(key, 0, VARIANT_FALSE, &menu)) << "the key stayed free";
+    _cPopMenuItems* items = nullptr;
+    ASSERT_EQ(S_OK, menu->get_MenuItems(&items));
+    ::PopMenuItemStyleConstants style = tsMenuCaption;
+    BSTR caption = SysAllocString(L"Item");
+    EXPECT_EQ(E_POINTER, items->Add(&style, &caption, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(S_OK, items->get_Count(&n));
+    EXPECT_EQ(0, n) << "a failing Add changed the items";
+    SysFreeString(caption);
+    SysFreeString(key);
+    items->Release();
+    menu->Release();
+    m->Release();
+}
+
+TEST_F(Client, DateAndErrorIndexesAreKeysNotPositions) {
+    _cPopMenus* m = menus();
+    ASSERT_TRUE(m);
+    // A date whose position would be 2 (1 January 1900), and the menu keyed by that date's text.
+    VARIANT date;
+    VariantInit(&date);
+    date.vt = VT_DATE;
+    date.date = 2.0;
+    Var dateText;
+    ASSERT_EQ(S_OK, VariantChangeType(&dateText, &date, 0, VT_BSTR));
+    _cPopMenu* byDate = nullptr;
+    ASSERT_EQ(S_OK, m->Add(dateText.bstrVal, 0, VARIANT_FALSE, &byDate));
+    BSTR other = SysAllocString(L"Other");
+    _cPopMenu* second = nullptr;
+    ASSERT_EQ(S_OK, m->Add(other, 0, VARIANT_FALSE, &second));
+    SysFreeString(other);
+
+    // The first menu holds one item, the second none: the item count tells which one was found.
+    _cPopMenuItems* firstItems = nullptr;
+    ASSERT_EQ(S_OK, byDate->get_MenuItems(&firstItems));
+    ::PopMenuItemStyleConstants style = tsMenuCaption;
+    _cPopMenuItem* item = nullptr;
+    ASSERT_EQ(S_OK, firstItems->Add(&style, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &item));
+    item->Release();
+    firstItems->Release();
+
+    _cPopMenu* found = nullptr;
+    ASSERT_EQ(S_OK, m->get_Item(&date, &found)) << "a date is no position";
+    ASSERT_TRUE(found);
+    _cPopMenuItems* foundItems = nullptr;
+    ASSERT_EQ(S_OK, found->get_MenuItems(&foundItems));
+    LONG n = 0;
+    EXPECT_EQ(S_OK, foundItems->get_Count(&n));
+    EXPECT_EQ(1, n) << "found by the date's text, not at position 2";
+    foundItems->Release();
+    found->Release();
+    VARIANT_BOOL exists = VARIANT_FALSE;
+    EXPECT_EQ(S_OK, m->get_Exists(&date, &exists));
+    EXPECT_EQ(VARIANT_TRUE, exists);
+
+    // An Error value (other than an omitted argument) is no number either: no range error, no menu.
+    VARIANT error;
+    VariantInit(&error);
+    error.vt = VT_ERROR;
+    error.scode = static_cast<SCODE>(0x800A0001);
+    found = reinterpret_cast<_cPopMenu*>(1);
+    EXPECT_EQ(S_OK, m->get_Item(&error, &found));
+    EXPECT_EQ(nullptr, found);
+    EXPECT_EQ(S_OK, m->get_Exists(&error, &exists));
+    EXPECT_EQ(VARIANT_FALSE, exists);
+    EXPECT_EQ(S_OK, m->Remove(&error));
+    EXPECT_EQ(S_OK, m->Remove(&date)) << "removes the menu keyed by the date's text";
+    ASSERT_EQ(S_OK, m->get_Count(&n));
+    EXPECT_EQ(1, n);
+    // Numbers, Booleans and numeric text still are positions.
+    VARIANT one;
+    Var::i2(one, 1);
+    found = nullptr;
+    EXPECT_EQ(S_OK, m->get_Item(&one, &found));
+    EXPECT_TRUE(found);
+    if (found) found->Release();
+    VARIANT three;
+    Var::str(three, L"3");
+    EXPECT_EQ(static_cast<HRESULT>(0x800461AB), m->get_Item(&three, &found)) << "numeric text out of range";
+    VariantClear(&three);
+    byDate->Release();
+    second->Release();
+    m->Release();
+}
+
 TEST_F(Client, ColoursTravelAsDwordsOnTheVtableAndAsLongsLateBound) {
     EXPECT_EQ(S_OK, ctl->put_ToolTipBackColor(0x80000008u));
     OLE_COLOR c = 0;
@@ -507,6 +603,125 @@ TEST_F(Client, FontsStartAsTheAmbientFontAndStayLinkedToTheObjectsTheHostHandsOv
     ole->SetClientSite(nullptr);
     ole->Release();
     v->Release();
+}
+
+// A new control, not yet sited or initialised, with its IOleObject.
+void createUnsited(_Velmora30*& v, IOleObject*& ole) {
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30,
+                                     reinterpret_cast<void**>(&v)));
+    ASSERT_EQ(S_OK, v->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)));
+}
+
+TEST_F(Client, APropertyBagLoadedBeforeTheSiteStartsTheControlOnlyWhenTheSiteArrives) {
+    for (bool userMode : {false, true}) {
+        SCOPED_TRACE(userMode ? "user mode" : "design mode");
+        _Velmora30* v = nullptr;
+        IOleObject* ole = nullptr;
+        ASSERT_NO_FATAL_FAILURE(createUnsited(v, ole));
+        IPersistPropertyBag* ppb = nullptr;
+        ASSERT_EQ(S_OK, v->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&ppb)));
+        AmbientSite site;
+        site.userMode = userMode;
+        site.font = makeFont(L"Tahoma", 110000, true);
+        {
+            MemoryBag bag;  // the container's bag lives only as long as Load runs
+            Var::i2(bag.values[L"MenuItemSpacing"], 4);
+            Var::i4(bag.values[L"ToolTipPreTime"], 250);
+            ASSERT_EQ(S_OK, ppb->Load(&bag, nullptr));
+            EXPECT_EQ(CO_E_ALREADYINITIALIZED, ppb->Load(&bag, nullptr));
+        }
+        EXPECT_EQ(0, site.asked) << "nothing asked before the site exists";
+        ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+        EXPECT_GT(site.asked, 0);
+        EXPECT_EQ(userMode ? S_OK : static_cast<HRESULT>(0x800A016C), countMenus(v));
+        // What the bag held was read all the same; what it did not hold has its default.
+        short spacing = 0;
+        EXPECT_EQ(S_OK, v->get_MenuItemSpacing(&spacing));
+        EXPECT_EQ(4, spacing);
+        LONG pre = 0, post = 0;
+        EXPECT_EQ(S_OK, v->get_ToolTipPreTime(&pre));
+        EXPECT_EQ(S_OK, v->get_ToolTipPostTime(&post));
+        EXPECT_EQ(250, pre);
+        EXPECT_EQ(3000, post);
+        IFontDisp* f = nullptr;
+        ASSERT_EQ(S_OK, v->get_ToolTipFont(&f));
+        EXPECT_EQ(L"Tahoma", readFont(f).name) << "the ambient font of the site";
+        f->Release();
+        EXPECT_EQ(S_OK, ole->SetClientSite(nullptr));
+        ppb->Release();
+        ole->Release();
+        v->Release();
+    }
+}
+
+TEST_F(Client, EachFontPropertyIsAnObjectOfItsOwnAfterEveryKindOfStart) {
+    // A new instance saved at once holds no font (both equal the ambient font): loading it gives
+    // both properties the ambient font, each as its own object.
+    IStream* saved = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &saved));
+    {
+        IPersistStreamInit* ps = nullptr;
+        ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+        ASSERT_EQ(S_OK, ps->Save(saved, TRUE));
+        ps->Release();
+    }
+    const std::vector<std::pair<const char*, std::function<HRESULT(IUnknown*)>>> starts = {
+        {"InitNew", [](IUnknown* u) {
+             IPersistStreamInit* ps = nullptr;
+             u->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps));
+             HRESULT hr = ps->InitNew();
+             ps->Release();
+             return hr;
+         }},
+        {"stream Load", [&](IUnknown* u) {
+             LARGE_INTEGER zero{};
+             saved->Seek(zero, STREAM_SEEK_SET, nullptr);
+             IPersistStreamInit* ps = nullptr;
+             u->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps));
+             HRESULT hr = ps->Load(saved);
+             ps->Release();
+             return hr;
+         }},
+        {"property bag Load", [](IUnknown* u) {
+             MemoryBag bag;
+             IPersistPropertyBag* ppb = nullptr;
+             u->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&ppb));
+             HRESULT hr = ppb->Load(&bag, nullptr);
+             ppb->Release();
+             return hr;
+         }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        _Velmora30* v = nullptr;
+        IOleObject* ole = nullptr;
+        ASSERT_NO_FATAL_FAILURE(createUnsited(v, ole));
+        AmbientSite site;
+        site.font = makeFont(L"Tahoma", 110000, false);
+        ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+        ASSERT_EQ(S_OK, start(v));
+        IFontDisp *tip = nullptr, *menu = nullptr;
+        ASSERT_EQ(S_OK, v->get_ToolTipFont(&tip));
+        ASSERT_EQ(S_OK, v->get_DefaultMenuItemFont(&menu));
+        EXPECT_NE(tip, menu);
+        const FontText before = readFont(menu);
+        IFont* edit = nullptr;
+        ASSERT_EQ(S_OK, tip->QueryInterface(IID_IFont, reinterpret_cast<void**>(&edit)));
+        CY small{};
+        small.int64 = 70000;
+        edit->put_Size(small);
+        edit->Release();
+        menu->Release();
+        ASSERT_EQ(S_OK, v->get_DefaultMenuItemFont(&menu));
+        EXPECT_EQ(before.size, readFont(menu).size) << "ToolTipFont.Size = 7 changed the menu font";
+        EXPECT_EQ(L"Tahoma", readFont(menu).name);
+        tip->Release();
+        menu->Release();
+        ole->SetClientSite(nullptr);
+        ole->Release();
+        v->Release();
+    }
+    saved->Release();
 }
 
 TEST_F(Client, AStreamThatHoldsNoSavedControlIsRefused) {

@@ -159,8 +159,8 @@ Sub Items()
     Eq "keys A, MI2, MI3", items(1).Key & "," & items(2).Key & "," & items(3).Key, "A,MI2,MI3"
     items.Remove "A"
     items.Add 0, "Exit"
-    Eq "removing A, then a keyless add gives MI3 again", items(3).Key, "MI3"
-    Eq "the lower position wins a shared key", items("MI3").Caption, "Close"
+    Eq "removing A, then a keyless add moves on past the MI3 in use", items(3).Key, "MI4"
+    Eq "each generated key reaches its own item", items("MI3").Caption & "," & items("MI4").Caption, "Close,Exit"
     items.Add 0, "again", , , , , , , , "MI2"
     Raised "duplicate item key", 457, "qorVelmora30.cPopMenuItems", kDupText
     items.Add 0, "num", , , , , , , , "7"

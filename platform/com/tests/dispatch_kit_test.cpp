@@ -343,7 +343,8 @@ TEST_F(DispatchKit, MemberFaultsBecomeHresultsWithSourceAndDescription) {
         std::int32_t number;
         HRESULT hr;
     } cases[] = {{457, (HRESULT)0x800A01C9}, {364, (HRESULT)0x800A016C}, {13, (HRESULT)0x800A000D},
-                 {(std::int32_t)0x800461AB, (HRESULT)0x800461AB}, {11, (HRESULT)0x800A000B}};
+                 {(std::int32_t)0x800461AB, (HRESULT)0x800461AB}, {11, (HRESULT)0x800A000B},
+                 {0, (HRESULT)0x800A0000}};  // an error numbered 0 still fails the call
     for (auto& c : cases) {
         rec.body = [&](Invocation&) { throw Fault{c.number, u"qorVelmora30.cMenus", u"Some text."}; };
         Args a;
@@ -373,9 +374,11 @@ TEST(ErrorNumbers, MapBothWays) {
     struct Case {
         std::int32_t number;
         HRESULT hr;
-    } cases[] = {{364, (HRESULT)0x800A016C}, {9, (HRESULT)0x800A0009}, {(std::int32_t)0x80040419, (HRESULT)0x80040419}};
+    } cases[] = {{364, (HRESULT)0x800A016C}, {9, (HRESULT)0x800A0009}, {(std::int32_t)0x80040419, (HRESULT)0x80040419},
+                 {0, (HRESULT)0x800A0000}};
     for (auto& c : cases) {
         EXPECT_EQ(c.hr, hresultFromNumber(c.number));
+        EXPECT_TRUE(FAILED(hresultFromNumber(c.number))) << c.number << " reported as success";
         EXPECT_EQ(c.number, numberFromHresult(c.hr));
     }
 }

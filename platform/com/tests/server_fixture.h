@@ -7,7 +7,9 @@
 
 #include <windows.h>
 #include <oleauto.h>
+#include <ocidl.h>
 
+#include <map>
 #include <string>
 
 namespace vm::test {
@@ -112,5 +114,37 @@ inline ErrorText takeErrorInfo() {
     }
     return t;
 }
+
+// An in-memory property bag as a container keeps one.
+class MemoryBag : public IPropertyBag {
+public:
+    std::map<std::wstring, VARIANT> values;
+    ~MemoryBag() {
+        for (auto& [k, v] : values) VariantClear(&v);
+    }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyBag)) {
+            *ppv = this;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP Read(LPCOLESTR name, VARIANT* v, IErrorLog*) override {
+        auto it = values.find(name);
+        if (it == values.end()) return E_INVALIDARG;
+        VARTYPE want = v->vt;
+        VariantInit(v);
+        if (want == VT_EMPTY || want == it->second.vt) return VariantCopy(v, &it->second);
+        return VariantChangeType(v, &it->second, 0, want);
+    }
+    STDMETHODIMP Write(LPCOLESTR name, VARIANT* v) override {
+        VARIANT& slot = values[name];
+        VariantClear(&slot);
+        return VariantCopy(&slot, v);
+    }
+};
 
 }  // namespace vm::test
