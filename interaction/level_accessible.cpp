@@ -45,16 +45,21 @@ Rect levelScreenRect(const MenuLevel& l) {
 }
 
 // The item's rows on the screen: from its band top down to where the next visible item's band
-// starts (a row item advances by S + H, a separator by D - 2), across the whole level.
+// starts (the last one down to where its own step ends), across the whole level.
 Rect itemScreenRect(MenuLevel& l, std::int16_t item) {
     const Rect w = levelScreenRect(l);
-    const tMenuItemInfo& it = l.m_MenuInfo.cMMenuItems[static_cast<std::size_t>(item)];
-    const int s = l.m_MenuItemSpacing;
-    const int d = static_cast<int>(roundHalfEven((s - 1) / 2.0)) + 1;
-    const int h = std::max(static_cast<int>(l.TextHeight(u"Wg")), static_cast<int>(l.m_ImageHeight));
-    const int top = l.ItemBandTop(item);
-    const int step = isRowStyle(it.cMIStyle) ? s + h : d - 2;
-    return Rect{w.left, w.top + top, w.right, w.top + top + std::max(step, 0)};
+    const RowLayout& layout = l.rows();
+    for (std::size_t k = 0; k < layout.rows.size(); ++k) {
+        const LevelRow& row = layout.rows[k];
+        if (row.item != item) continue;
+        int bottom = 0;
+        if (k + 1 < layout.rows.size())
+            bottom = layout.rows[k + 1].top;
+        else
+            bottom = row.separator ? row.bottom + 1 : row.top + layout.spacing + layout.rowHeight;
+        return Rect{w.left, w.top + row.top, w.right, w.top + std::max(bottom, row.top)};
+    }
+    return Rect{w.left, w.top, w.left, w.top};
 }
 
 std::u16string mnemonicOf(const std::u16string& caption) {

@@ -42,6 +42,8 @@ public:
     // ---- geometry ----
     std::int16_t ItemFromY(float y);        // the enabled caption item pressed at y, else 0
     std::int16_t ItemBandTop(std::int16_t index);  // t - D at the item; 0 beyond the last
+    // The level's row layout (m_Rows, made when the level was sized).
+    const RowLayout& rows();
 
     // ---- pointer (pixels of this window) ----
     void MouseMove(int button, int shift, float x, float y) override;
@@ -96,8 +98,6 @@ protected:
     void Paint() override {}  // the first paint is taken from the routed WM_PAINT
 
 private:
-    // The level's row layout (m_Rows, made when the level was sized).
-    const RowLayout& rows();
     const tMenuItemInfo& item(std::int16_t i) const { return m_MenuInfo.cMMenuItems[static_cast<std::size_t>(i)]; }
     std::int16_t itemCount() const;
     bool selectable(std::int16_t i) const;
