@@ -4,9 +4,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 dir="$root/build/native"
+source "$root/scripts/jobs.sh"
+jobs="$(vm_jobs)"
 mkdir -p "$root/build" "$root/out/gallery"
 if ! { cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_BUILD_TESTS=ON \
-         && ninja -C "$dir" velmora_gallery; } > "$root/build/gallery-build.log" 2>&1; then
+         && ninja -C "$dir" -j "$jobs" velmora_gallery; } > "$root/build/gallery-build.log" 2>&1; then
   echo "gallery: build failed (build/gallery-build.log)" >&2
   exit 1
 fi
