@@ -10,12 +10,14 @@ function(step name)
   if(rc EQUAL 0)
     set(cases "${cases}  <testcase classname=\"LibraryRoute\" name=\"${name}\"/>\n" PARENT_SCOPE)
   else()
-    set(cases "${cases}  <testcase classname=\"LibraryRoute\" name=\"${name}\"><failure message=\"exit ${rc}\">${text}</failure></testcase>\n" PARENT_SCOPE)
+    # The failure on a line of its own: the test summary reads the file line by line.
+    set(cases "${cases}  <testcase classname=\"LibraryRoute\" name=\"${name}\">\n    <failure message=\"exit ${rc}\">${text}</failure>\n  </testcase>\n" PARENT_SCOPE)
     math(EXPR f "${failures} + 1")
     set(failures ${f} PARENT_SCOPE)
   endif()
 endfunction()
 
+string(REPLACE "|" ";" VM_EMULATOR "${VM_EMULATOR}")
 file(REMOVE_RECURSE ${VM_WORK_DIR})
 set(prefix ${VM_WORK_DIR}/prefix)
 set(tool "")
@@ -26,7 +28,9 @@ set(common -G ${VM_GENERATOR} -DCMAKE_BUILD_TYPE=${VM_BUILD_TYPE} -DCMAKE_CXX_CO
 
 step(Installs COMMAND ${CMAKE_COMMAND} --install ${VM_BUILD_DIR} --prefix ${prefix})
 step(SampleConfiguresWithFindPackage COMMAND ${CMAKE_COMMAND} -S ${VM_SOURCE_DIR}/examples/library
-     -B ${VM_WORK_DIR}/sample ${common} -DCMAKE_PREFIX_PATH=${prefix})
+     -B ${VM_WORK_DIR}/sample ${common} -DCMAKE_PREFIX_PATH=${prefix}
+     # The MinGW toolchains search packages only below their sysroot: name the copy's directory too.
+     -DVelmora30_DIR=${prefix}/lib/cmake/Velmora30)
 step(SampleBuilds COMMAND ${CMAKE_COMMAND} --build ${VM_WORK_DIR}/sample)
 if(WIN32 OR VM_EMULATOR)
   set(exe ${VM_WORK_DIR}/sample/first_menu.exe)

@@ -25,7 +25,8 @@ check() {  # check name command... : one JUnit case
   else
     failures=$((failures + 1))
     out="${out//[<>&\"]/_}"
-    cases+="  <testcase classname=\"Package\" name=\"$name\"><failure message=\"exit $rc\">$out</failure></testcase>"$'\n'
+    # The failure on a line of its own: the test summary reads the file line by line.
+    cases+="  <testcase classname=\"Package\" name=\"$name\">"$'\n'"    <failure message=\"exit $rc\">$out</failure>"$'\n'"  </testcase>"$'\n'
   fi
 }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
