@@ -163,6 +163,23 @@ TEST_F(ComHostSample, TheSecondItemChosenWithTheKeyboardComesBackAsMenuItemClick
     EXPECT_NE(std::string::npos, child->output().find("MenuItemClick 1 File 2 open")) << child->output();
 }
 
+TEST_F(ComHostSample, ItsHotKeyRaisesMenuItemClickForTheExitItem) {
+    HWND menu = start();
+    ASSERT_TRUE(menu);
+    Sleep(100);
+    // Ctrl stays down until the sample has seen the key: the hook asks for Ctrl's state as it is
+    // when the key message is read, as a user's hand gives it.
+    send(key(VK_CONTROL, false));
+    Sleep(50);
+    send(key('Q', false));
+    Sleep(50);
+    send(key('Q', true));
+    Sleep(200);
+    send(key(VK_CONTROL, true));
+    EXPECT_EQ(0u, child->finish(10000)) << child->output();
+    EXPECT_NE(std::string::npos, child->output().find("MenuItemClick 1 File 8 exit")) << child->output();
+}
+
 TEST(VBScriptSample, DefinesItsMenusPopsThemUpAndHidesThem) {
     ASSERT_EQ(0u, registerServer());
     std::string out;
