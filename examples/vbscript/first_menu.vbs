@@ -64,11 +64,16 @@ If WScript.Arguments.Count > 0 Then
     End If
 End If
 
+' WScript.Sleep lets the menu work while the script waits. A script host without it (the error
+' is reported below) cannot wait for a choice.
 waitMs = 0
-Do While chosen = "" And waitMs < 20000
+On Error Resume Next
+Do While chosen = "" And waitMs < 20000 And Err.Number = 0
     WScript.Sleep 50
     waitMs = waitMs + 50
 Loop
+If Err.Number <> 0 Then WScript.Echo "note: this script host cannot wait (WScript.Sleep: " & Err.Description & ")"
+On Error GoTo 0
 If chosen = "" Then
     menuCtl.HideMenus
     WScript.Echo "nothing chosen"
