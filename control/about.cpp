@@ -26,8 +26,7 @@ frmAbout::frmAbout() {
     };
     Font title(u"Tahoma", 12);
     title.bold = true;
-    const std::u16string version = u"Version " + u16(std::to_string(kVersionMajor)) + u"." +
-                                   u16(std::to_string(kVersionMinor)) + u" (" + kLibraryBaseName + u", type library " +
+    const std::u16string version = std::u16string(u"Version ") + kVersionText + u" (" + kLibraryBaseName + u", type library " +
                                    kTypeLibraryName + u")";
     label(lblProduct, kProductName, title, kInk, 14);
     label(lblVersion, version, Font(u"Tahoma", 8), kInk, 44);

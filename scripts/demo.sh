@@ -6,13 +6,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source scripts/xvfb.sh
+source scripts/jobs.sh
 
 bash scripts/setup.sh
 
 dir=build/win64
 mkdir -p build out
 if ! { cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_BUILD_TESTS=ON \
-         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" && ninja -C "$dir" velmora_demo; } \
+         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" && ninja -C "$dir" -j "$(vm_jobs)" velmora_demo; } \
        > build/demo-build.log 2>&1; then
   echo "demo: build failed (build/demo-build.log):" >&2
   grep -E "error|FAILED" build/demo-build.log | head -20 >&2

@@ -4,9 +4,13 @@
 vm_xml_counts() {
   awk '
     /<testcase / {
-      inCase = 1; failed = 0
+      inCase = 1; failed = ($0 ~ /<failure/)
       skipped = ($0 ~ /status="notrun"/ || $0 ~ /result="skipped"/ || $0 ~ /result="suppressed"/)
-      if ($0 ~ /\/>[[:space:]]*$/) { inCase = 0; if (!skipped) pass++ }
+      # A case closed on its own line: <testcase .../> or <testcase ...>...</testcase>.
+      if ($0 ~ /\/>[[:space:]]*$/ || $0 ~ /<\/testcase>/) {
+        inCase = 0
+        if (failed) fail++; else if (!skipped) pass++
+      }
       next
     }
     inCase && /<failure/ { failed = 1 }

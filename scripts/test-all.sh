@@ -8,6 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source scripts/xvfb.sh
 source scripts/summary.sh
+source scripts/jobs.sh
 
 bash scripts/setup.sh
 
@@ -16,8 +17,9 @@ declare -A toolchain=([native]="" [win32]="$root/cmake/mingw-i686.cmake" [win64]
 declare -A place=([native]="native/offscreen" [win32]="wine32" [win64]="wine64")
 declare -A prefix=([win32]="$root/.wine-prefix-32" [win64]="$root/.wine-prefix")
 
-cores="$(nproc 2>/dev/null || echo 2)"
-per_tree=$(( cores / 3 > 0 ? cores / 3 : 1 ))
+# VM_JOBS caps the jobs (default: the cores); the three trees build side by side and share them.
+jobs="$(vm_jobs)"
+per_tree=$(( jobs >= 3 ? jobs / 3 : jobs ))
 
 mkdir -p build
 for t in "${trees[@]}"; do rm -rf "build/$t/test-results" "build/$t/Testing/Temporary/LastTestsFailed"*.log; done
@@ -37,15 +39,24 @@ for t in "${trees[@]}"; do
     dir="build/$t"
     args=(-S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_BUILD_TESTS=ON)
     [[ -n "${toolchain[$t]}" ]] && args+=("-DCMAKE_TOOLCHAIN_FILE=${toolchain[$t]}")
-    cmake "${args[@]}" && ninja -C "$dir" -k 0 -j "$((per_tree + 1))"
+    cmake "${args[@]}" && ninja -C "$dir" -k 0 -j "$per_tree"
   ) > "build/$t.log" 2>&1 &
   build_job[$t]=$!
+  # Fewer jobs than trees: one tree after the other, each with all of them.
+  if (( jobs < ${#trees[@]} )); then wait "${build_job[$t]}" && build_job[$t]=0 || build_job[$t]=-1; fi
 done
 
 declare -A built
 build_failed=0
+tree_built() {  # a finished sequential build left its status; a parallel one is waited for
+  case "${build_job[$1]}" in
+    0) return 0 ;;
+    -1) return 1 ;;
+    *) wait "${build_job[$1]}" ;;
+  esac
+}
 for t in "${trees[@]}"; do
-  if wait "${build_job[$t]}"; then
+  if tree_built "$t"; then
     built[$t]=1
     echo "build $t: ok"
   else
@@ -56,6 +67,15 @@ for t in "${trees[@]}"; do
   fi
 done
 
+# ---- the redistributable zip: Release servers for both bitnesses (their own trees, only the
+# server), tested by the package suite of each Wine tree ----
+if bash scripts/package.sh > build/package.log 2>&1; then
+  echo "package: $(tail -n 1 build/package.log | sed 's/^package: //')"
+else
+  echo "package: FAILED (build/package.log):"
+  tail -n 20 build/package.log | sed 's/^/    /'
+fi
+
 prefix_ok=1
 wait "$prefix_job" || { prefix_ok=0; echo "wine prefix: FAILED (build/prefix.log)"; cat build/prefix.log; }
 
@@ -64,7 +84,7 @@ run_tree() {
   local t="$1" dir="build/$1"
   [[ -f "$dir/CTestTestfile.cmake" ]] || return 0
   if [[ "$t" == native ]]; then
-    (cd "$dir" && ctest -j "$cores" --output-on-failure) > "build/$t.test.log" 2>&1 || true
+    (cd "$dir" && ctest -j "$jobs" --output-on-failure) > "build/$t.test.log" 2>&1 || true
   else
     (
       export WINEPREFIX="${prefix[$t]}" WINEDEBUG=-all

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The offscreen half of the gallery: builds the native gallery program and writes its nine
-# pictures to out/gallery/STYLE-THEME-offscreen.png. (The demo program writes the Wine nine.)
+# pictures to out/gallery/STYLE-THEME-offscreen.png, or to the folder given (docs/images for the
+# guide's pictures). (The demo program writes the Wine nine.)
+#   gallery.sh [folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 dir="$root/build/native"
-mkdir -p "$root/build" "$root/out/gallery"
+source "$root/scripts/jobs.sh"
+jobs="$(vm_jobs)"
+out="$(mkdir -p "${1:-$root/out/gallery}" && cd "${1:-$root/out/gallery}" && pwd)"
+mkdir -p "$root/build"
 if ! { cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_BUILD_TESTS=ON \
-         && ninja -C "$dir" velmora_gallery; } > "$root/build/gallery-build.log" 2>&1; then
+         && ninja -C "$dir" -j "$jobs" velmora_gallery; } > "$root/build/gallery-build.log" 2>&1; then
   echo "gallery: build failed (build/gallery-build.log)" >&2
   exit 1
 fi
-"$dir/examples/gallery/velmora_gallery" "$root/out/gallery"
+"$dir/examples/gallery/velmora_gallery" "$out"

@@ -66,6 +66,16 @@ inline DWORD runProcess(std::wstring cmd, DWORD boundMs = 120000, std::string* o
     return code;
 }
 
+// The pointer to screen pixel (x, y) through SendInput, as a user moves it.
+inline void mouseTo(int x, int y) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((x * 65535.0) / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = static_cast<LONG>((y * 65535.0) / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(in));
+}
+
 inline DWORD registerServer() {
     return runProcess(L"regsvr32.exe /s \"" + unixToWine(VM_OCX_PATH) + L"\"");
 }
