@@ -4,6 +4,7 @@
 
 #include "interaction/hooks.h"
 #include "interaction/level_accessible.h"
+#include "interaction/menu_lifetime.h"
 #include "keyboard/hot_keys.h"
 #include "model/control_error.h"
 #include "platform/runtime/automation.h"
@@ -340,8 +341,7 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         const Handle control = m_hWndControl;
         raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
         // The host's handler may have destroyed the control: find it again each time.
-        if ((owner = menuOwnerOfWindow(control))) owner->CloseMenus();
-        DoEvents();
+        MenuLifetime::CloseBeforeClick(menuOwnerOfWindow(control));
         if ((owner = menuOwnerOfWindow(control)))
             owner->RaiseMenuItemEvent(menuIndex, clicked, u"MenuItemClick", 0, 0, 0, 0, false);
     } catch (...) {

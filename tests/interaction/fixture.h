@@ -1,6 +1,7 @@
 // A fresh offscreen desktop per test with a host window and a small control standing in for the
-// real one: its menu store, open-menu list, menu lifetime routines, tooltip and host monitor, and
-// a log of the events it raises. Row positions come from the control's row layout (rowMid).
+// real one: its menu store, tooltip and host monitor, and a log of the events it raises. The
+// open-menu list and every closing path are the real MenuLifetime's. Row positions come from the
+// control's row layout (rowMid).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "interaction/host_monitor.h"
 #include "interaction/hooks.h"
 #include "interaction/menu_level.h"
+#include "interaction/menu_lifetime.h"
 #include "interaction/menu_owner.h"
 #include "interaction/tooltip.h"
 #include "keyboard/hot_keys.h"
@@ -39,7 +41,7 @@ struct Event {
     std::size_t levelsOpen = 0;  // menu windows still loaded when it was raised
 };
 
-class TestControl : public MenuOwner {
+class TestControl : public MenuOwner, public MenuLifetime {
 public:
     explicit TestControl(Handle host) : monitor(*this) {
         Platform& p = platform();
@@ -81,15 +83,8 @@ public:
     }
     std::shared_ptr<MenuLevel> level(Handle h) { return std::dynamic_pointer_cast<MenuLevel>(findLoadedForm(h)); }
 
-    // ---- MenuOwner ----
-    void KillAllMenus() {
-        lastMenu = 0;
-        for (Form* f : loadedForms())
-            if (f->isLoaded() && f->Tag == u"qorVelmora")
-                if (auto* l = dynamic_cast<MenuLevel*>(f)) l->CloseLevel(false);
-    }
+    // ---- MenuOwner: the open-menu list and closing are the real MenuLifetime's ----
     void CloseMenus() override {
-        ++closeMenusCalls;
         KillAllMenus();
         ClearToolTip();
     }
@@ -102,32 +97,16 @@ public:
         auto l = show(m, sx, sy, parent);
         return l ? l->hWnd() : 0;
     }
-    void UnloadMenuWindow(Handle h) override {
-        unloadLog.push_back(h);
-        if (auto l = level(h)) l->CloseLevel(false);
-    }
-    void CloseChildOf(Handle h) override {
-        for (Form* f : loadedForms())
-            if (auto* l = dynamic_cast<MenuLevel*>(f); l && l->isLoaded() && l->m_hWndChild == h) {
-                l->CloseChild();
-                return;
-            }
-    }
-    void AddOpenMenu(Handle h) override {
-        lastMenu = h;
-        open.push_back(h);
-    }
+    void UnloadMenuWindow(Handle h) override { MenuLifetime::UnloadMenuWindow(h); }
+    void CloseChildOf(Handle h) override { MenuLifetime::CloseChildOf(h); }
+    void AddOpenMenu(Handle h) override { MenuLifetime::AddOpenMenu(h); }
     void RemoveOpenMenu(Handle h) override {
         removeLog.push_back(h);
-        open.erase(std::remove(open.begin(), open.end(), h), open.end());
+        MenuLifetime::RemoveOpenMenu(h);
     }
     void RaiseMenuItemEvent(std::int16_t m, std::int16_t i, const std::u16string& name, std::int16_t button,
                             std::int16_t shift, float x, float y, bool closeFirst) override {
-        if (closeFirst) {
-            CloseMenus();
-            DoEvents();
-            if (duringMessageProcessing) duringMessageProcessing();
-        }
+        if (closeFirst) CloseBeforeClick(this);
         KeystrokeReachesHost();
         Event e;
         e.name = name == u"MenuItemClick" ? "Click" : name == u"MenuItemMouseDown" ? "Down"
@@ -145,8 +124,8 @@ public:
         events.push_back(e);
         if (onEvent) onEvent(e);
     }
-    const std::vector<Handle>& OpenMenus() const override { return open; }
-    Handle LastMenu() const override { return lastMenu; }
+    const std::vector<Handle>& OpenMenus() const override { return MenuLifetime::OpenMenus(); }
+    Handle LastMenu() const override { return MenuLifetime::LastMenu(); }
     bool ShowToolTipAtCursor(const std::u16string& text) override { return tip.ShowToolTipAtCursor(text); }
     void ClearToolTip() override { tip.ClearToolTip(); }
     float TwipsPerPixelX() const override { return 15; }
@@ -173,18 +152,13 @@ public:
         return v;
     }
 
-    // Runs where a close-first event lets pending messages run (a test plays the system there).
-    std::function<void()> duringMessageProcessing;
     Handle hwnd = 0;
     std::int32_t token = 0;
     MenuStore store;
     std::uint64_t revision = 1;
     HotKeyIndex index;
     bool enabled = true;
-    std::vector<Handle> open;
-    Handle lastMenu = 0;
-    std::vector<Handle> unloadLog, removeLog;
-    int closeMenusCalls = 0;
+    std::vector<Handle> removeLog;  // every RemoveOpenMenu, in order
     std::vector<Event> events;
     std::function<void(const Event&)> onEvent;
     ToolTipHost tip;

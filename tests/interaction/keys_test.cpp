@@ -105,14 +105,20 @@ TEST_F(Keys, EnterOfferedAgainWhileItsClickRunsIsSwallowed) {
     desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) {
         if (m == msg::WM_KEYDOWN) seen.push_back(w);
     });
+    // The offers arrive as a message the level's closing leaves pending, so they run inside the
+    // close-first step's message processing.
+    constexpr std::uint32_t kOffer = msg::WM_USER + 41;
     std::intptr_t againDown = -1, otherKey = -1;
-    c->duringMessageProcessing = [&] {
+    desk.AddMessageObserver(host, 6, [&](Handle, std::uint32_t m, std::uintptr_t, std::intptr_t) {
+        if (m != kOffer) return;
         againDown = KeyboardProc(HC_ACTION, vk::VK_RETURN, 1);
         otherKey = KeyboardProc(HC_ACTION, 'Q', 1);  // a different key is offered as usual
-    };
+    });
+    desk.AddMessageObserver(l->hWnd(), 6, [&](Handle, std::uint32_t m, std::uintptr_t, std::intptr_t) {
+        if (m == msg::WM_DESTROY) desk.PostMessage(host, kOffer, 0, 0);
+    });
     input->TapKey(vk::VK_DOWN);
     input->TapKey(vk::VK_RETURN);
-    c->duringMessageProcessing = nullptr;
     EXPECT_EQ(againDown, 1);
     EXPECT_EQ(otherKey, 0);  // no level is open any more: passed on down the chain
     EXPECT_TRUE(seen.empty());
@@ -177,7 +183,7 @@ TEST_F(Keys, EscapeClosesParentAndChild) {
     ASSERT_EQ(levelCount(), 2u);
     input->TapKey(vk::VK_ESCAPE);
     EXPECT_EQ(levelCount(), 0u);
-    EXPECT_TRUE(c->open.empty());
+    EXPECT_TRUE(c->OpenMenus().empty());
 }
 
 TEST_F(Keys, MnemonicsCompareKeysAndSkipInvisibleItems) {

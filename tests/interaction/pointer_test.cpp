@@ -28,7 +28,7 @@ protected:
 TEST_F(Pointer, HoverRaisesMoveOnceOnEntryWithScreenTwips) {
     auto l = basic();
     ASSERT_TRUE(l);
-    EXPECT_EQ(c->open, std::vector<Handle>{l->hWnd()});
+    EXPECT_EQ(c->OpenMenus(), std::vector<Handle>{l->hWnd()});
     Rect rc;
     desk.GetWindowRect(l->hWnd(), rc);
     moveTo(*l, 30, rowMid(1));
@@ -111,7 +111,7 @@ TEST_F(Pointer, ClickRaisesDownUpThenClickAfterEveryLevelIsGone) {
     EXPECT_EQ(c->events[1].button, 1);
     EXPECT_EQ(c->events[2].levelsOpen, 1u);
     EXPECT_EQ(c->events[3].levelsOpen, 0u);
-    EXPECT_TRUE(c->open.empty());
+    EXPECT_TRUE(c->OpenMenus().empty());
 }
 
 TEST_F(Pointer, RightButtonActivatesLikeTheLeft) {
@@ -254,7 +254,7 @@ TEST_F(Pointer, ClosingAChainLeavesTheListParentFirstAndDestroysChildFirst) {
     ASSERT_TRUE(levels[2]);
     auto l1 = levels[0], l2 = levels[1], l3 = levels[2];
     const std::vector<Handle> chain{l1->hWnd(), l2->hWnd(), l3->hWnd()};
-    EXPECT_EQ(c->open, chain);
+    EXPECT_EQ(c->OpenMenus(), chain);
 
     std::vector<Handle> destroyed;
     for (Handle h : chain)
@@ -264,7 +264,7 @@ TEST_F(Pointer, ClosingAChainLeavesTheListParentFirstAndDestroysChildFirst) {
     c->UnloadMenuWindow(l1->hWnd());
     EXPECT_EQ(c->removeLog, chain);
     EXPECT_EQ(destroyed, (std::vector<Handle>{chain[2], chain[1], chain[0]}));
-    EXPECT_TRUE(c->open.empty());
+    EXPECT_TRUE(c->OpenMenus().empty());
 }
 
 // A level that dies without being closed by its parent or the control (the unload message, or its
@@ -291,7 +291,7 @@ TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
         EXPECT_EQ(l1->m_hWndChild, 0);
         EXPECT_EQ(l1->m_ChildKey, u"");
         EXPECT_TRUE(desk.IsWindow(last));  // the child is not the dying level's to close
-        EXPECT_EQ(c->open, (std::vector<Handle>{l1->hWnd(), last}));
+        EXPECT_EQ(c->OpenMenus(), (std::vector<Handle>{l1->hWnd(), last}));
         EXPECT_EQ(hookRegistry().m_HookClientCount, clients - 1);
         // The parent takes Down again instead of passing it on.
         l1->m_CurItem = 1;
@@ -300,7 +300,7 @@ TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
         EXPECT_TRUE(hostKeys.empty());
         input->TapKey(vk::VK_ESCAPE);
         EXPECT_EQ(levelCount(), 0u);
-        EXPECT_TRUE(c->open.empty());
+        EXPECT_TRUE(c->OpenMenus().empty());
         c->store.ClearMenus();
     }
 }
