@@ -24,7 +24,7 @@
 #include "interaction/menu_owner.h"
 #include "interaction/tooltip.h"
 #include "keyboard/hot_keys.h"
-#include "model/collections.h"
+#include "control/collections/collections.h"
 #include "model/menu_store.h"
 #include "platform/runtime/ambient.h"
 #include "platform/runtime/property_bag.h"
