@@ -54,10 +54,7 @@ void MenuLevel::OnUnload() {
     // Whatever unloads the window (CloseLevel, the unload message, or the window destroyed from
     // outside), the level leaves the open-menu list, its parent forgets it, and nothing may route
     // to it or resolve its token afterwards.
-    try {
-        leaveOwnerAndParent();
-    } catch (...) {
-    }
+    TrapErrors([&] { leaveOwnerAndParent(); });
     DetachLevelAccessible(*this);
     subclassServer().DetachAll(this);
     m_Subclassed = false;
@@ -232,7 +229,7 @@ void MenuLevel::raise(std::int16_t itemIndex, const char16_t* name, int button, 
 
 void MenuLevel::MouseMove(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         if (m_Closing) return;
         float xTw = 0, yTw = 0;
         m_MouseInside = cursorInside();
@@ -271,8 +268,7 @@ void MenuLevel::MouseMove(int button, int shift, float x, float y) {
         // An empty row, or the pointer outside without having been on an item.
         EraseHighlight();
         closeChildNoBand();
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int button, int shift, float xTw,
@@ -310,7 +306,7 @@ void MenuLevel::onSeparator() {
 
 void MenuLevel::MouseDown(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         float xTw = 0, yTw = 0;
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
@@ -321,13 +317,12 @@ void MenuLevel::MouseDown(int button, int shift, float x, float y) {
         if (pressed <= 0) return;
         m_ClickItem = pressed;
         raise(pressed, u"MenuItemMouseDown", button, shift, xTw, yTw);
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLevel::MouseUp(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         float xTw = 0, yTw = 0;
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
@@ -344,19 +339,17 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         MenuLifetime::CloseBeforeClick(menuOwnerOfWindow(control));
         if ((owner = menuOwnerOfWindow(control)))
             owner->RaiseMenuItemEvent(menuIndex, clicked, u"MenuItemClick", 0, 0, 0, 0, false);
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLevel::Click() {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         if (MenuOwner* owner = cMenuPanel())
             owner->RaiseMenuItemEvent(m_MenuIndex, m_ClickItem, u"MenuItemClick", 0, 0, 0, 0, true);
         else
             closeOrphans();
-    } catch (...) {
-    }
+    });
 }
 
 // ---------------------------------------------------------------- cascading
@@ -421,7 +414,7 @@ void MenuLevel::CloseChild() { closeChildNoBand(); }
 
 void MenuLevel::CloseLevel(bool bTerminate) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         m_Closing = true;
         if (m_Subclassed) DetachMessages();
         HookRemoveMenu(m_Token);
@@ -438,8 +431,7 @@ void MenuLevel::CloseLevel(bool bTerminate) {
                 }
             }
         }
-    } catch (...) {
-    }
+    });
     lhdcInFreqArrowMem.reset();
     Unload();
 }
@@ -475,10 +467,10 @@ void MenuLevel::closeOrphans() {
 
 std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         if (m_hWndControl != 0 && hwnd == static_cast<std::int32_t>(m_hWndControl) && hwnd != m_hWndMB) {
             vm::Point rel;
-            if (!cursorInside(&rel)) return 0;
+            if (!cursorInside(&rel)) return;
             Platform& p = platform();
             int button = 0;
             // Buttons held now (the down bit), not pressed at some time since the last query.
@@ -493,9 +485,9 @@ std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::in
                 m_ClickItem = ItemFromY(y);
                 MouseUp(button, shift, x, y);
             }
-            return 0;
+            return;
         }
-        if (hwnd != static_cast<std::int32_t>(m_hWndMB)) return 0;
+        if (hwnd != static_cast<std::int32_t>(m_hWndMB)) return;
         switch (static_cast<std::uint32_t>(uMsg)) {
             case msg::WM_ACTIVATE:
                 platform().SendMessage(static_cast<Handle>(lParam), msg::WM_NCACTIVATE, 1, 1);
@@ -514,8 +506,7 @@ std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::in
             default:
                 break;
         }
-    } catch (...) {
-    }
+    });
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "interaction/menu_level.h"
 #include "interaction/menu_owner.h"
+#include "model/control_error.h"
 #include "platform/runtime/form.h"
 
 namespace vm {
@@ -23,7 +24,7 @@ void MenuLifetime::AddOpenMenu(Handle h) {
 }
 
 void MenuLifetime::RemoveOpenMenu(Handle h) {
-    try {
+    TrapErrors([&] {
         auto it = std::find(m_OpenMenus.begin(), m_OpenMenus.end(), static_cast<std::int32_t>(h));
         if (it == m_OpenMenus.end()) return;
         if (m_OpenMenus.size() == 1) {
@@ -33,8 +34,7 @@ void MenuLifetime::RemoveOpenMenu(Handle h) {
         }
         m_OpenMenus.erase(it);
         m_OpenMenuCount = static_cast<std::int16_t>(m_OpenMenus.size());
-    } catch (...) {
-    }
+    });
 }
 
 const std::vector<Handle>& MenuLifetime::OpenMenus() const {
@@ -50,7 +50,7 @@ void MenuLifetime::ForgetOpenMenus() {
 // ---------------------------------------------------------------- closing
 
 void MenuLifetime::UnloadMenuWindow(Handle h) {
-    try {
+    TrapErrors([&] {
         std::shared_ptr<Form> f = findLoadedForm(h);
         if (!f || f->Tag != kMenuTag) return;
         if (auto level = std::dynamic_pointer_cast<MenuLevel>(f)) {
@@ -60,12 +60,11 @@ void MenuLifetime::UnloadMenuWindow(Handle h) {
             RemoveOpenMenu(h);
             f->Unload();
         }
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLifetime::CloseChildOf(Handle h) {
-    try {
+    TrapErrors([&] {
         for (Form* f : loadedForms()) {
             if (!f->isLoaded() || f->Tag != kMenuTag) continue;
             auto* level = dynamic_cast<MenuLevel*>(f);
@@ -74,8 +73,7 @@ void MenuLifetime::CloseChildOf(Handle h) {
                 return;
             }
         }
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLifetime::KillAllMenus() { closeMenuWindows(0); }
@@ -84,7 +82,7 @@ void MenuLifetime::CloseMenusOf(Handle onlyOf) { closeMenuWindows(onlyOf); }
 
 void MenuLifetime::closeMenuWindows(Handle onlyOf) {
     m_hWndLastMenu = 0;
-    try {
+    TrapErrors([&] {
         // The snapshot keeps every form alive; children their parents have unloaded are skipped.
         for (Form* f : loadedForms()) {
             if (!f->isLoaded() || f->Tag != kMenuTag) continue;
@@ -99,8 +97,7 @@ void MenuLifetime::closeMenuWindows(Handle onlyOf) {
                 f->Unload();
             }
         }
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLifetime::CloseBeforeClick(MenuOwner* owner) {
