@@ -44,7 +44,7 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         st.imageList = m_ptrVb6ImageList;
         st.margins = m_MemDCMargins.get();
         st.clearToolTip = [this] {
-            if (m_ToolTipForm || tip_.m_ToolTipForm) ClearToolTip();
+            if (m_ToolTipForm) ClearToolTip();
         };
         st.iconColumnWidth = m_IconColumnWidth;
         st.themeFaceColor = tripleOf(m_ThemeFaceColor);

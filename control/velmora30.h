@@ -196,6 +196,12 @@ private:
     std::unique_ptr<UserControlHost> host_;
     Velmora30Events* events_ = nullptr;
     ToolTipHost tip_;
+
+public:
+    // The one tooltip window, or none: the tooltip host's own field under the control's name.
+    std::shared_ptr<frmToolTip>& m_ToolTipForm = tip_.m_ToolTipForm;
+
+private:
     HostMonitor monitor_{*this};
     HotKeyIndex hotKeys_;
     std::int32_t token_ = 0;     // 0 until published on the window

@@ -38,7 +38,7 @@ struct Velmora30State {
     std::int32_t m_Theme = 0;  // MbThemes, stored unchecked
     VBool m_AutoSelectTheme = VFalse;
     std::int32_t m_VisualStyle = 0;       // MbVisualStyleConstants, stored unchecked
-    std::shared_ptr<Form> m_ToolTipForm;  // the one tooltip window, or none
+    // m_ToolTipForm is the control's tooltip host's (ToolTipHost), the one holder of the window.
     std::int32_t m_MDIhWndParent = 0;     // the MDI frame of an MDI child host, else 0
     std::int32_t m_hWndParent = 0;        // the host window (the MDI frame for an MDI child host)
     std::int32_t m_hWnd = 0;              // the control's own window

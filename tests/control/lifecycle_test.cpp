@@ -67,7 +67,7 @@ TEST_F(Lifecycle, TerminateReleasesEverything) {
     menus->Add()->MenuItems()->Add(tsMenuCaption, u"x");
     c.m_OpenMenus = {11, 12};
     c.m_OpenMenuCount = 2;
-    auto tip = std::make_shared<Form>();
+    auto tip = std::make_shared<frmToolTip>();
     tip->Load();
     c.m_ToolTipForm = tip;
     std::int32_t token = c.Token();
