@@ -358,25 +358,35 @@ void MenuLevel::Click() {
 // cleared m_hWndChild as it went, so the pending request is what says a child is on its way.
 bool MenuLevel::replacementPending() const { return MenuUnloadedTimer.Enabled() && !m_PendingSubMenu.empty(); }
 
+ChildPhase MenuLevel::childPhase() const {
+    if (m_hWndChild > 0) return ChildPhase::ChildOpen;
+    return replacementPending() ? ChildPhase::ChildPending : ChildPhase::NoChild;
+}
+
 void MenuLevel::openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y) {
     const tMenuItemInfo& it = item(i);
-    if (m_hWndChild > 0 || replacementPending()) {
-        m_PendingX = x;
-        m_PendingY = y;
-        m_PendingKey = it.cMIKey;
-        m_PendingSubMenu = it.cMISubMenuName;
-        if (MenuOwner* owner = cMenuPanel()) {
-            if (m_hWndChild > 0) owner->UnloadMenuWindow(m_hWndChild);
-            if (!MenuUnloadedTimer.Enabled()) MenuUnloadedTimer.SetEnabled(true);
-        }
-        return;
-    }
-    MenuUnloadedTimer.SetEnabled(false);
-    m_PendingSubMenu.clear();
-    if (MenuOwner* owner = cMenuPanel()) {
-        const std::u16string key = it.cMIKey, sub = it.cMISubMenuName;
-        m_hWndChild = owner->ShowSubMenuByKey(sub, m_hWndMB, static_cast<float>(x), static_cast<float>(y));
-        m_ChildKey = key;
+    switch (childPhase()) {
+        case ChildPhase::ChildOpen:
+        case ChildPhase::ChildPending:
+            // The open child goes now; this item's child opens when MenuUnloadedTimer runs out.
+            m_PendingX = x;
+            m_PendingY = y;
+            m_PendingKey = it.cMIKey;
+            m_PendingSubMenu = it.cMISubMenuName;
+            if (MenuOwner* owner = cMenuPanel()) {
+                if (m_hWndChild > 0) owner->UnloadMenuWindow(m_hWndChild);
+                if (!MenuUnloadedTimer.Enabled()) MenuUnloadedTimer.SetEnabled(true);
+            }
+            break;
+        case ChildPhase::NoChild:
+            MenuUnloadedTimer.SetEnabled(false);
+            m_PendingSubMenu.clear();
+            if (MenuOwner* owner = cMenuPanel()) {
+                const std::u16string key = it.cMIKey, sub = it.cMISubMenuName;
+                m_hWndChild = owner->ShowSubMenuByKey(sub, m_hWndMB, static_cast<float>(x), static_cast<float>(y));
+                m_ChildKey = key;
+            }
+            break;
     }
 }
 
@@ -392,7 +402,7 @@ void MenuLevel::menuUnloadedTick() {
 }
 
 void MenuLevel::closeChildForCaption() {
-    if (m_hWndChild <= 0 && !replacementPending()) return;
+    if (childPhase() == ChildPhase::NoChild) return;
     m_PendingSubMenu.clear();
     MenuUnloadedTimer.SetEnabled(false);
     const Handle child = m_hWndChild;
@@ -652,15 +662,25 @@ void MenuLevel::RestartTipDisplay() {
     TipDisplayTimer.SetEnabled(true);
 }
 
+TipPhase MenuLevel::tipPhase() const {
+    if (m_TipMode) return TipPhase::Warm;
+    return ToolTipPreTimer.Enabled() ? TipPhase::Waiting : TipPhase::Cold;
+}
+
 void MenuLevel::ArmToolTip(const std::u16string& text) {
     if (!cMenuPanel()) return;
-    if (m_TipMode) {
-        m_TipText = text;
-        RestartTipDisplay();
-        m_TipPending = true;
-    } else if (!ToolTipPreTimer.Enabled()) {
-        ToolTipPreTimer.SetEnabled(true);
-        ToolTipPostTimer.SetEnabled(false);
+    switch (tipPhase()) {
+        case TipPhase::Warm:  // the new text shows after the display delay
+            m_TipText = text;
+            RestartTipDisplay();
+            m_TipPending = true;
+            break;
+        case TipPhase::Cold:  // the pre-delay starts
+            ToolTipPreTimer.SetEnabled(true);
+            ToolTipPostTimer.SetEnabled(false);
+            break;
+        case TipPhase::Waiting:  // the pre-delay already runs
+            break;
     }
 }
 
@@ -694,7 +714,7 @@ void MenuLevel::postTick() {
 void MenuLevel::HideToolTip() {
     if (MenuOwner* owner = cMenuPanel()) {
         owner->ClearToolTip();
-        if (!m_TipMode && ToolTipPreTimer.Enabled()) {
+        if (tipPhase() == TipPhase::Waiting) {  // the pre-delay starts over
             ToolTipPreTimer.SetEnabled(false);
             ToolTipPreTimer.SetEnabled(true);
         }

@@ -22,6 +22,14 @@
 
 namespace vm {
 
+// The tooltip's phase, derived from the level's tip flag and timers (nothing more is stored):
+// Cold, no tooltip under way; Waiting, the pre-delay runs; Warm, tip mode, where each item's text
+// shows after the short display delay until the post-delay ends it.
+enum class TipPhase { Cold, Waiting, Warm };
+// The child's phase, derived from the child handle and the replacement timer: no child; a child
+// open; or a child pending, the old one closed and its replacement waiting for MenuUnloadedTimer.
+enum class ChildPhase { NoChild, ChildOpen, ChildPending };
+
 class MenuLevel : public frmMenu, public ISubclass {
 public:
     MenuLevel();
@@ -54,6 +62,7 @@ public:
     // ---- cascading and closing ----
     void CloseLevel(bool bTerminate);
     void CloseChild();
+    ChildPhase childPhase() const;
 
     // ---- keyboard ----
     bool ProcessKey(std::int32_t vk, bool bKeyUp, bool bAlt, bool bShift);
@@ -63,6 +72,7 @@ public:
     void SelectPrevious();
 
     // ---- tooltips ----
+    TipPhase tipPhase() const;
     void ArmToolTip(const std::u16string& text);
     void HideToolTip();
     void CancelToolTip();

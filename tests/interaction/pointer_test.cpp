@@ -180,14 +180,17 @@ TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
     c->item(t, u"z", u"Z");
     auto l = c->PopUpMenu(u"P", 1500, 1500);
 
+    EXPECT_EQ(l->childPhase(), ChildPhase::NoChild);
     moveTo(*l, 30, rowMid(1));
     const Handle first = l->m_hWndChild;
     ASSERT_GT(first, 0);
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildOpen);
     EXPECT_EQ(l->m_ChildKey, u"s1");
     moveTo(*l, 30, rowMid(1) + 2);  // the same item: nothing changes
     EXPECT_EQ(l->m_hWndChild, first);
 
-    moveTo(*l, 30, rowMid(2));  // pending: the old child goes at once, the new one 25 ms later
+    moveTo(*l, 30, rowMid(2));  // the old child goes at once, the new one 25 ms later
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildPending);
     EXPECT_FALSE(desk.IsWindow(first));
     EXPECT_EQ(l->m_hWndChild, 0);  // the parent names no dead child meanwhile
     EXPECT_EQ(l->m_PendingSubMenu, u"Sub2");
@@ -195,11 +198,14 @@ TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
     EXPECT_EQ(levelCount(), 1u);
     input->Advance(10);
     ASSERT_EQ(levelCount(), 2u);
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildOpen);
     EXPECT_EQ(c->level(l->m_hWndChild)->m_MenuIndex, t);
     EXPECT_EQ(l->m_ChildKey, u"s2");
 
     moveTo(*l, 30, rowMid(1));   // pending again ...
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildPending);
     moveTo(*l, 30, rowMid(3));   // ... and a caption within the 25 ms drops it
+    EXPECT_EQ(l->childPhase(), ChildPhase::NoChild);
     input->Advance(50);
     EXPECT_EQ(levelCount(), 1u);
     EXPECT_EQ(l->m_hWndChild, 0);
