@@ -55,7 +55,7 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         menu.items = paintItemsOf(record);
         menu.record = &record;
 
-        const ShowLevelResult r = vm::fShowSubMenu(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
+        const ShowLevelResult r = vm::buildLevel(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
         if (r.hwnd == 0 && r.window && r.window->isLoaded()) {
             // A level that could not be built (its height overflows, say) is never shown: it must not
             // keep the keyboard as a hook client nor hold its window and drawing objects.

@@ -29,7 +29,7 @@ MenuLevel::MenuLevel() {
 }
 
 MenuLevel::~MenuLevel() {
-    if (m_Token) tokenTable<MenuLevel>().remove(m_Token);
+    if (token_) tokenTable<MenuLevel>().remove(token_);
 }
 
 void MenuLevel::install() {
@@ -40,12 +40,12 @@ void MenuLevel::install() {
 
 void MenuLevel::OnLoad() {
     frmMenu::OnLoad();
-    m_Token = tokenTable<MenuLevel>().add(this);
+    token_ = tokenTable<MenuLevel>().add(this);
     try {
-        subclassServer().SetWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty, m_Token);
+        subclassServer().SetWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty, token_);
     } catch (const AutomationError&) {
     }
-    HookAddMenu(m_Token, static_cast<std::int32_t>(m_hWndMB));
+    HookAddMenu(token_, static_cast<std::int32_t>(m_hWndMB));
     m_CurItem = -1;
     AttachLevelAccessible(*this);
 }
@@ -58,18 +58,18 @@ void MenuLevel::OnUnload() {
     DetachLevelAccessible(*this);
     subclassServer().DetachAll(this);
     m_Subclassed = false;
-    HookRemoveMenu(m_Token);
-    tokenTable<MenuLevel>().remove(m_Token);
+    HookRemoveMenu(token_);
+    tokenTable<MenuLevel>().remove(token_);
     frmMenu::OnUnload();
 }
 
 void MenuLevel::InitMenu(const InitArgs& a) {
     frmMenu::InitMenu(a);
-    if (!m_HaveRecord && a.record) {
+    if (!haveRecord_ && a.record) {
         m_MenuInfo = *a.record;
-        m_HaveRecord = true;
+        haveRecord_ = true;
     }
-    if (!m_HaveRecord) {
+    if (!haveRecord_) {
         tMenuInfo copy;
         MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
         if (owner && owner->CopyMenuRecord(m_MenuIndex, copy) &&
@@ -95,7 +95,7 @@ void MenuLevel::InitMenu(const InitArgs& a) {
             }
             m_MenuInfo.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
         }
-        m_HaveRecord = true;
+        haveRecord_ = true;
     }
     AttachMessages();
 }
@@ -427,11 +427,11 @@ void MenuLevel::CloseLevel(bool bTerminate) {
     TrapErrors([&] {
         m_Closing = true;
         if (m_Subclassed) DetachMessages();
-        HookRemoveMenu(m_Token);
+        HookRemoveMenu(token_);
         subclassServer().RemoveWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty);
         if (!bTerminate) {
             if (MenuOwner* owner = cMenuPanel()) {
-                m_LeftOpenList = true;
+                leftOpenList_ = true;
                 owner->RemoveOpenMenu(m_hWndMB);
                 if (m_hWndChild > 0) {
                     const Handle child = m_hWndChild;
@@ -447,8 +447,8 @@ void MenuLevel::CloseLevel(bool bTerminate) {
 }
 
 void MenuLevel::leaveOwnerAndParent() {
-    if (!m_LeftOpenList && m_InOpenList) {
-        m_LeftOpenList = true;
+    if (!leftOpenList_ && m_InOpenList) {
+        leftOpenList_ = true;
         if (MenuOwner* owner = cMenuPanel()) owner->RemoveOpenMenu(m_hWndMB);
     }
     // A parent that still names this window as its child would decline arrows and Enter for a

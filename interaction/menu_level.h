@@ -42,7 +42,7 @@ public:
     // The full record of the level's menu (keys, submenu names, tooltips). Without this call
     // InitMenu takes the record fShowSubMenu hands on, else copies it from the control's store,
     // else builds it from the painting items.
-    void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = record; m_HaveRecord = true; }
+    void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = record; haveRecord_ = true; }
 
     // ---- the control, found again on every use ----
     MenuOwner* cMenuPanel();
@@ -83,7 +83,7 @@ public:
     void AttachMessages();
     void DetachMessages();
 
-    std::int32_t token() const { return m_Token; }
+    std::int32_t token() const { return token_; }
 
     // ---- fields beyond the painting ones ----
     tMenuInfo m_MenuInfo;
@@ -133,9 +133,9 @@ private:
     void leaveOwnerAndParent();
     void closeOrphans();
 
-    std::int32_t m_Token = 0;
-    bool m_LeftOpenList = false;  // RemoveOpenMenu has run for this level
-    bool m_HaveRecord = false;
+    std::int32_t token_ = 0;
+    bool leftOpenList_ = false;  // RemoveOpenMenu has run for this level
+    bool haveRecord_ = false;
 };
 
 }  // namespace vm

@@ -183,7 +183,7 @@ private:
         sm.menuIndex = m;
         sm.menuKey = store.MenuRecord(m).cMKey;
         sm.items = paintItemsOf(store.MenuRecord(m));
-        ShowLevelResult r = fShowSubMenu(st, sm, x, y, 0, 0, parent, u"");
+        ShowLevelResult r = buildLevel(st, sm, x, y, 0, 0, parent, u"");
         DoEvents();  // first paint: the level enters the open-menu list
         return std::dynamic_pointer_cast<MenuLevel>(r.window);
     }
