@@ -13,6 +13,7 @@
 
 #include "interaction/host_monitor.h"
 #include "interaction/hooks.h"
+#include "tests/support/hook_view.h"
 #include "interaction/menu_level.h"
 #include "interaction/menu_lifetime.h"
 #include "interaction/menu_owner.h"
@@ -27,19 +28,13 @@
 #include "presentation/level.h"
 #include "presentation/mem_dc.h"
 #include "presentation/show_level.h"
+#include "tests/support/menu_events.h"
 #include "tests/support/row_layout.h"
 
 namespace vm::test {
 
 
-struct Event {
-    std::string name;  // Click, Down, Up, Move
-    int menu = 0, item = 0;
-    std::u16string menuKey, itemKey;
-    int button = 0, shift = 0;
-    float x = 0, y = 0;
-    std::size_t levelsOpen = 0;  // menu windows still loaded when it was raised
-};
+using Event = ItemEvent;
 
 class TestControl : public MenuOwner, public MenuLifetime {
 public:
@@ -119,8 +114,7 @@ public:
         e.shift = shift;
         e.x = x;
         e.y = y;
-        for (Form* f : loadedForms())
-            if (f->Tag == u"qorVelmora") ++e.levelsOpen;
+        e.levelsLoaded = menuWindowsLoaded();
         events.push_back(e);
         if (onEvent) onEvent(e);
     }
@@ -250,12 +244,7 @@ protected:
         desk.GetWindowRect(const_cast<MenuLevel&>(l).hWnd(), rc);
         input->MoveMouse(rc.left + x, rc.top + y);
     }
-    std::size_t levelCount() {
-        std::size_t n = 0;
-        for (Form* f : loadedForms())
-            if (f->Tag == u"qorVelmora") ++n;
-        return n;
-    }
+    std::size_t levelCount() { return menuWindowsLoaded(); }
 
     StaleBitDesk desk;
     std::unique_ptr<OffscreenDriver> input;

@@ -109,8 +109,8 @@ TEST_F(Pointer, ClickRaisesDownUpThenClickAfterEveryLevelIsGone) {
     DoEvents();
     EXPECT_EQ(c->names(), (std::vector<std::string>{"Move2", "Down2", "Up2", "Click2"}));
     EXPECT_EQ(c->events[1].button, 1);
-    EXPECT_EQ(c->events[2].levelsOpen, 1u);
-    EXPECT_EQ(c->events[3].levelsOpen, 0u);
+    EXPECT_EQ(c->events[2].levelsLoaded, 1u);
+    EXPECT_EQ(c->events[3].levelsLoaded, 0u);
     EXPECT_TRUE(c->OpenMenus().empty());
 }
 
@@ -287,7 +287,7 @@ TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
         ASSERT_TRUE(levels[2]);
         auto l1 = levels[0];
         const Handle mid = levels[1]->hWnd(), last = levels[2]->hWnd();
-        const std::int32_t clients = hookRegistry().m_HookClientCount;
+        const std::int32_t clients = hookClientCount();
 
         if (unloadMessage)
             desk.SendMessage(mid, msg::WM_CUST_UNLOAD_MESSAGE, 0, 0);
@@ -298,7 +298,7 @@ TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
         EXPECT_EQ(l1->m_ChildKey, u"");
         EXPECT_TRUE(desk.IsWindow(last));  // the child is not the dying level's to close
         EXPECT_EQ(c->OpenMenus(), (std::vector<Handle>{l1->hWnd(), last}));
-        EXPECT_EQ(hookRegistry().m_HookClientCount, clients - 1);
+        EXPECT_EQ(hookClientCount(), clients - 1);
         // The parent takes Down again instead of passing it on.
         l1->m_CurItem = 1;
         input->TapKey(vk::VK_DOWN);
