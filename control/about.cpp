@@ -3,7 +3,7 @@
 #include <string>
 
 #include "control/velmora30.h"
-#include "control/version.h"
+#include "model/version.h"
 
 namespace vm {
 

@@ -127,8 +127,7 @@ void Velmora30::Terminate() {
     userMode_ = false;
 
     ClearMenus();
-    m_OpenMenus.clear();
-    m_OpenMenuCount = 0;
+    ForgetOpenMenus();
 
     ClearToolTip();
 

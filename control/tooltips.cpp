@@ -14,20 +14,10 @@ void Velmora30::syncToolTipHost() {
 }
 
 bool Velmora30::ShowToolTip(const std::u16string& text, std::int32_t x, std::int32_t y) {
-    if (m_ToolTipForm && !tip_.m_ToolTipForm) return false;  // a tooltip window is up already
     syncToolTipHost();
-    const bool shown = tip_.ShowToolTip(text, x, y);
-    if (tip_.m_ToolTipForm) m_ToolTipForm = tip_.m_ToolTipForm;
-    return shown;
+    return tip_.ShowToolTip(text, x, y);  // false while a tooltip window is up
 }
 
-void Velmora30::ClearToolTip() {
-    tip_.ClearToolTip();
-    if (m_ToolTipForm) {
-        std::shared_ptr<Form> tip = std::move(m_ToolTipForm);
-        m_ToolTipForm.reset();
-        tip->Unload();  // a no-op when it was the host's and has just gone
-    }
-}
+void Velmora30::ClearToolTip() { tip_.ClearToolTip(); }
 
 }  // namespace vm

@@ -20,10 +20,11 @@
 #include "control/events.h"
 #include "control/velmora30_state.h"
 #include "interaction/host_monitor.h"
+#include "interaction/menu_lifetime.h"
 #include "interaction/menu_owner.h"
 #include "interaction/tooltip.h"
 #include "keyboard/hot_keys.h"
-#include "model/collections.h"
+#include "control/collections/collections.h"
 #include "model/menu_store.h"
 #include "platform/runtime/ambient.h"
 #include "platform/runtime/property_bag.h"
@@ -31,7 +32,7 @@
 
 namespace vm {
 
-class Velmora30 : public Velmora30State, public MenuStore, public MenuOwner {
+class Velmora30 : public Velmora30State, public MenuStore, public MenuLifetime, public MenuOwner {
 public:
     // The window property that carries the control's token on its own window.
     static constexpr const char16_t* kObjectPtrProperty = u"Velmora30:ObjectPtr";
@@ -147,14 +148,13 @@ public:
     void RemoveOpenMenu(Handle h) override;
     void RaiseMenuItemEvent(std::int16_t MenuIndex, std::int16_t MenuItemIndex, const std::u16string& name,
                             std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst) override;
-    // Every menu window of every control on this thread, by the tag "qorVelmora".
-    void KillAllMenus();
+    using MenuLifetime::KillAllMenus;  // every menu window of every control on this thread
     // Builds one level of menu lMenuIndex (X, Y screen twips in and out); its window handle, or 0.
     Handle fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std::int32_t width, std::int16_t levelFlag,
                         Handle hWndParentMenu, const std::u16string& key);
 
-    const std::vector<Handle>& OpenMenus() const override;
-    Handle LastMenu() const override { return m_hWndLastMenu; }
+    const std::vector<Handle>& OpenMenus() const override { return MenuLifetime::OpenMenus(); }
+    Handle LastMenu() const override { return MenuLifetime::LastMenu(); }
     float TwipsPerPixelX() const override { return m_TwipsPerPixelX; }
     float TwipsPerPixelY() const override { return m_TwipsPerPixelY; }
     bool CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const override;
@@ -188,8 +188,6 @@ private:
 
     const MenuStore& store() const { return *this; }  // reads that leave the revision alone
     void raiseClick(std::int16_t MenuIndex, std::int16_t MenuItemIndex);
-    // CloseLevel(False) on every menu window, or only on those of the control window onlyOf.
-    void closeMenuWindows(Handle onlyOf);
     // The control's own window is being destroyed while the object lives on.
     void WindowDestroyed();
     void syncMonitor();
@@ -198,9 +196,14 @@ private:
     std::unique_ptr<UserControlHost> host_;
     Velmora30Events* events_ = nullptr;
     ToolTipHost tip_;
+
+public:
+    // The one tooltip window, or none: the tooltip host's own field under the control's name.
+    std::shared_ptr<frmToolTip>& m_ToolTipForm = tip_.m_ToolTipForm;
+
+private:
     HostMonitor monitor_{*this};
     HotKeyIndex hotKeys_;
-    mutable std::vector<Handle> openHandles_;  // OpenMenus() as handles
     std::int32_t token_ = 0;     // 0 until published on the window
     bool userMode_ = false;      // the user-mode start-up steps ran
     bool terminated_ = false;

@@ -38,8 +38,7 @@ struct Velmora30State {
     std::int32_t m_Theme = 0;  // MbThemes, stored unchecked
     VBool m_AutoSelectTheme = VFalse;
     std::int32_t m_VisualStyle = 0;       // MbVisualStyleConstants, stored unchecked
-    std::shared_ptr<Form> m_ToolTipForm;  // the one tooltip window, or none
-    std::int32_t m_hWndLastMenu = 0;      // the menu window that last entered the open-menu list
+    // m_ToolTipForm is the control's tooltip host's (ToolTipHost), the one holder of the window.
     std::int32_t m_MDIhWndParent = 0;     // the MDI frame of an MDI child host, else 0
     std::int32_t m_hWndParent = 0;        // the host window (the MDI frame for an MDI child host)
     std::int32_t m_hWnd = 0;              // the control's own window
@@ -49,8 +48,7 @@ struct Velmora30State {
     std::shared_ptr<AutomationObject> m_ptrVb6ImageList;  // the host's own image-list control, or none
     std::int16_t m_TwipsPerPixelX = 0;
     std::int16_t m_TwipsPerPixelY = 0;
-    std::vector<std::int32_t> m_OpenMenus;  // m_OpenMenus[0] is entry 1 of the open-menu list
-    std::int16_t m_OpenMenuCount = 0;
+    // m_OpenMenus, m_OpenMenuCount and m_hWndLastMenu live in the MenuLifetime base of the control.
 };
 
 }  // namespace vm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/control_error.h"
 #include "platform/platform.h"
 #include "platform/runtime/automation.h"
 
@@ -21,33 +22,29 @@ constexpr std::uint32_t kHostMessages[] = {msg::WM_MOUSEACTIVATE, msg::WM_GETMIN
 HostMonitor::~HostMonitor() { subclassServer().DetachAll(this); }
 
 bool HostMonitor::IsHostActive() const {
-    try {
-        return static_cast<std::int32_t>(platform().GetActiveWindow()) == m_hWndParent;
-    } catch (...) {
-        return false;
-    }
+    bool active = false;
+    TrapErrors([&] { active = static_cast<std::int32_t>(platform().GetActiveWindow()) == m_hWndParent; });
+    return active;
 }
 
 void HostMonitor::AttachHostMessages() {
-    try {
+    TrapErrors([&] {
         SubclassServer& s = subclassServer();
         if (m_MDIhWndParent != 0)
             for (std::uint32_t m : kFrameMessages) s.AttachMessage(this, m_MDIhWndParent, static_cast<std::int32_t>(m));
         if (m_hWndParent != 0)
             for (std::uint32_t m : kHostMessages) s.AttachMessage(this, m_hWndParent, static_cast<std::int32_t>(m));
-    } catch (...) {
-    }
+    });
 }
 
 void HostMonitor::DetachHostMessages() {
-    try {
+    TrapErrors([&] {
         SubclassServer& s = subclassServer();
         if (m_MDIhWndParent != 0)
             for (std::uint32_t m : kFrameMessages) s.DetachMessage(this, m_MDIhWndParent, static_cast<std::int32_t>(m));
         if (m_hWndParent != 0)
             for (std::uint32_t m : kHostMessages) s.DetachMessage(this, m_hWndParent, static_cast<std::int32_t>(m));
-    } catch (...) {
-    }
+    });
 }
 
 HostMonitor::Outcome HostMonitor::Decide(std::int32_t hwnd, std::int32_t m, std::int32_t lParam) const {
@@ -101,7 +98,7 @@ HostMonitor::Outcome HostMonitor::Decide(std::int32_t hwnd, std::int32_t m, std:
 }
 
 std::int32_t HostMonitor::WindowProc(std::int32_t hwnd, std::int32_t m, std::int32_t, std::int32_t lParam) {
-    try {
+    TrapErrors([&] {
         switch (Decide(hwnd, m, lParam)) {
             case Outcome::Close:
                 owner_.CloseMenus();
@@ -112,8 +109,7 @@ std::int32_t HostMonitor::WindowProc(std::int32_t hwnd, std::int32_t m, std::int
             case Outcome::Ignore:
                 break;
         }
-    } catch (...) {
-    }
+    });
     return 0;
 }
 

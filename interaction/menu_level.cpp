@@ -4,6 +4,7 @@
 
 #include "interaction/hooks.h"
 #include "interaction/level_accessible.h"
+#include "interaction/menu_lifetime.h"
 #include "keyboard/hot_keys.h"
 #include "model/control_error.h"
 #include "platform/runtime/automation.h"
@@ -28,7 +29,7 @@ MenuLevel::MenuLevel() {
 }
 
 MenuLevel::~MenuLevel() {
-    if (m_Token) tokenTable<MenuLevel>().remove(m_Token);
+    if (token_) tokenTable<MenuLevel>().remove(token_);
 }
 
 void MenuLevel::install() {
@@ -39,12 +40,12 @@ void MenuLevel::install() {
 
 void MenuLevel::OnLoad() {
     frmMenu::OnLoad();
-    m_Token = tokenTable<MenuLevel>().add(this);
+    token_ = tokenTable<MenuLevel>().add(this);
     try {
-        subclassServer().SetWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty, m_Token);
+        subclassServer().SetWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty, token_);
     } catch (const AutomationError&) {
     }
-    HookAddMenu(m_Token, static_cast<std::int32_t>(m_hWndMB));
+    HookAddMenu(token_, static_cast<std::int32_t>(m_hWndMB));
     m_CurItem = -1;
     AttachLevelAccessible(*this);
 }
@@ -53,25 +54,22 @@ void MenuLevel::OnUnload() {
     // Whatever unloads the window (CloseLevel, the unload message, or the window destroyed from
     // outside), the level leaves the open-menu list, its parent forgets it, and nothing may route
     // to it or resolve its token afterwards.
-    try {
-        leaveOwnerAndParent();
-    } catch (...) {
-    }
+    TrapErrors([&] { leaveOwnerAndParent(); });
     DetachLevelAccessible(*this);
     subclassServer().DetachAll(this);
     m_Subclassed = false;
-    HookRemoveMenu(m_Token);
-    tokenTable<MenuLevel>().remove(m_Token);
+    HookRemoveMenu(token_);
+    tokenTable<MenuLevel>().remove(token_);
     frmMenu::OnUnload();
 }
 
 void MenuLevel::InitMenu(const InitArgs& a) {
     frmMenu::InitMenu(a);
-    if (!m_HaveRecord && a.record) {
+    if (!haveRecord_ && a.record) {
         m_MenuInfo = *a.record;
-        m_HaveRecord = true;
+        haveRecord_ = true;
     }
-    if (!m_HaveRecord) {
+    if (!haveRecord_) {
         tMenuInfo copy;
         MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
         if (owner && owner->CopyMenuRecord(m_MenuIndex, copy) &&
@@ -97,7 +95,7 @@ void MenuLevel::InitMenu(const InitArgs& a) {
             }
             m_MenuInfo.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
         }
-        m_HaveRecord = true;
+        haveRecord_ = true;
     }
     AttachMessages();
 }
@@ -231,7 +229,7 @@ void MenuLevel::raise(std::int16_t itemIndex, const char16_t* name, int button, 
 
 void MenuLevel::MouseMove(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         if (m_Closing) return;
         float xTw = 0, yTw = 0;
         m_MouseInside = cursorInside();
@@ -270,8 +268,7 @@ void MenuLevel::MouseMove(int button, int shift, float x, float y) {
         // An empty row, or the pointer outside without having been on an item.
         EraseHighlight();
         closeChildNoBand();
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int button, int shift, float xTw,
@@ -309,7 +306,7 @@ void MenuLevel::onSeparator() {
 
 void MenuLevel::MouseDown(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         float xTw = 0, yTw = 0;
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
@@ -320,13 +317,12 @@ void MenuLevel::MouseDown(int button, int shift, float x, float y) {
         if (pressed <= 0) return;
         m_ClickItem = pressed;
         raise(pressed, u"MenuItemMouseDown", button, shift, xTw, yTw);
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLevel::MouseUp(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         float xTw = 0, yTw = 0;
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
@@ -340,23 +336,20 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         const Handle control = m_hWndControl;
         raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
         // The host's handler may have destroyed the control: find it again each time.
-        if ((owner = menuOwnerOfWindow(control))) owner->CloseMenus();
-        DoEvents();
+        MenuLifetime::CloseBeforeClick(menuOwnerOfWindow(control));
         if ((owner = menuOwnerOfWindow(control)))
             owner->RaiseMenuItemEvent(menuIndex, clicked, u"MenuItemClick", 0, 0, 0, 0, false);
-    } catch (...) {
-    }
+    });
 }
 
 void MenuLevel::Click() {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         if (MenuOwner* owner = cMenuPanel())
             owner->RaiseMenuItemEvent(m_MenuIndex, m_ClickItem, u"MenuItemClick", 0, 0, 0, 0, true);
         else
             closeOrphans();
-    } catch (...) {
-    }
+    });
 }
 
 // ---------------------------------------------------------------- cascading
@@ -365,25 +358,35 @@ void MenuLevel::Click() {
 // cleared m_hWndChild as it went, so the pending request is what says a child is on its way.
 bool MenuLevel::replacementPending() const { return MenuUnloadedTimer.Enabled() && !m_PendingSubMenu.empty(); }
 
+ChildPhase MenuLevel::childPhase() const {
+    if (m_hWndChild > 0) return ChildPhase::ChildOpen;
+    return replacementPending() ? ChildPhase::ChildPending : ChildPhase::NoChild;
+}
+
 void MenuLevel::openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y) {
     const tMenuItemInfo& it = item(i);
-    if (m_hWndChild > 0 || replacementPending()) {
-        m_PendingX = x;
-        m_PendingY = y;
-        m_PendingKey = it.cMIKey;
-        m_PendingSubMenu = it.cMISubMenuName;
-        if (MenuOwner* owner = cMenuPanel()) {
-            if (m_hWndChild > 0) owner->UnloadMenuWindow(m_hWndChild);
-            if (!MenuUnloadedTimer.Enabled()) MenuUnloadedTimer.SetEnabled(true);
-        }
-        return;
-    }
-    MenuUnloadedTimer.SetEnabled(false);
-    m_PendingSubMenu.clear();
-    if (MenuOwner* owner = cMenuPanel()) {
-        const std::u16string key = it.cMIKey, sub = it.cMISubMenuName;
-        m_hWndChild = owner->ShowSubMenuByKey(sub, m_hWndMB, static_cast<float>(x), static_cast<float>(y));
-        m_ChildKey = key;
+    switch (childPhase()) {
+        case ChildPhase::ChildOpen:
+        case ChildPhase::ChildPending:
+            // The open child goes now; this item's child opens when MenuUnloadedTimer runs out.
+            m_PendingX = x;
+            m_PendingY = y;
+            m_PendingKey = it.cMIKey;
+            m_PendingSubMenu = it.cMISubMenuName;
+            if (MenuOwner* owner = cMenuPanel()) {
+                if (m_hWndChild > 0) owner->UnloadMenuWindow(m_hWndChild);
+                if (!MenuUnloadedTimer.Enabled()) MenuUnloadedTimer.SetEnabled(true);
+            }
+            break;
+        case ChildPhase::NoChild:
+            MenuUnloadedTimer.SetEnabled(false);
+            m_PendingSubMenu.clear();
+            if (MenuOwner* owner = cMenuPanel()) {
+                const std::u16string key = it.cMIKey, sub = it.cMISubMenuName;
+                m_hWndChild = owner->ShowSubMenuByKey(sub, m_hWndMB, static_cast<float>(x), static_cast<float>(y));
+                m_ChildKey = key;
+            }
+            break;
     }
 }
 
@@ -399,7 +402,7 @@ void MenuLevel::menuUnloadedTick() {
 }
 
 void MenuLevel::closeChildForCaption() {
-    if (m_hWndChild <= 0 && !replacementPending()) return;
+    if (childPhase() == ChildPhase::NoChild) return;
     m_PendingSubMenu.clear();
     MenuUnloadedTimer.SetEnabled(false);
     const Handle child = m_hWndChild;
@@ -421,14 +424,14 @@ void MenuLevel::CloseChild() { closeChildNoBand(); }
 
 void MenuLevel::CloseLevel(bool bTerminate) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         m_Closing = true;
         if (m_Subclassed) DetachMessages();
-        HookRemoveMenu(m_Token);
+        HookRemoveMenu(token_);
         subclassServer().RemoveWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty);
         if (!bTerminate) {
             if (MenuOwner* owner = cMenuPanel()) {
-                m_LeftOpenList = true;
+                leftOpenList_ = true;
                 owner->RemoveOpenMenu(m_hWndMB);
                 if (m_hWndChild > 0) {
                     const Handle child = m_hWndChild;
@@ -438,15 +441,14 @@ void MenuLevel::CloseLevel(bool bTerminate) {
                 }
             }
         }
-    } catch (...) {
-    }
+    });
     lhdcInFreqArrowMem.reset();
     Unload();
 }
 
 void MenuLevel::leaveOwnerAndParent() {
-    if (!m_LeftOpenList && m_InOpenList) {
-        m_LeftOpenList = true;
+    if (!leftOpenList_ && m_InOpenList) {
+        leftOpenList_ = true;
         if (MenuOwner* owner = cMenuPanel()) owner->RemoveOpenMenu(m_hWndMB);
     }
     // A parent that still names this window as its child would decline arrows and Enter for a
@@ -475,10 +477,10 @@ void MenuLevel::closeOrphans() {
 
 std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::int32_t wParam, std::int32_t lParam) {
     auto keep = shared_from_this();
-    try {
+    TrapErrors([&] {
         if (m_hWndControl != 0 && hwnd == static_cast<std::int32_t>(m_hWndControl) && hwnd != m_hWndMB) {
             vm::Point rel;
-            if (!cursorInside(&rel)) return 0;
+            if (!cursorInside(&rel)) return;
             Platform& p = platform();
             int button = 0;
             // Buttons held now (the down bit), not pressed at some time since the last query.
@@ -493,9 +495,9 @@ std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::in
                 m_ClickItem = ItemFromY(y);
                 MouseUp(button, shift, x, y);
             }
-            return 0;
+            return;
         }
-        if (hwnd != static_cast<std::int32_t>(m_hWndMB)) return 0;
+        if (hwnd != static_cast<std::int32_t>(m_hWndMB)) return;
         switch (static_cast<std::uint32_t>(uMsg)) {
             case msg::WM_ACTIVATE:
                 platform().SendMessage(static_cast<Handle>(lParam), msg::WM_NCACTIVATE, 1, 1);
@@ -514,8 +516,7 @@ std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::in
             default:
                 break;
         }
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -661,15 +662,25 @@ void MenuLevel::RestartTipDisplay() {
     TipDisplayTimer.SetEnabled(true);
 }
 
+TipPhase MenuLevel::tipPhase() const {
+    if (m_TipMode) return TipPhase::Warm;
+    return ToolTipPreTimer.Enabled() ? TipPhase::Waiting : TipPhase::Cold;
+}
+
 void MenuLevel::ArmToolTip(const std::u16string& text) {
     if (!cMenuPanel()) return;
-    if (m_TipMode) {
-        m_TipText = text;
-        RestartTipDisplay();
-        m_TipPending = true;
-    } else if (!ToolTipPreTimer.Enabled()) {
-        ToolTipPreTimer.SetEnabled(true);
-        ToolTipPostTimer.SetEnabled(false);
+    switch (tipPhase()) {
+        case TipPhase::Warm:  // the new text shows after the display delay
+            m_TipText = text;
+            RestartTipDisplay();
+            m_TipPending = true;
+            break;
+        case TipPhase::Cold:  // the pre-delay starts
+            ToolTipPreTimer.SetEnabled(true);
+            ToolTipPostTimer.SetEnabled(false);
+            break;
+        case TipPhase::Waiting:  // the pre-delay already runs
+            break;
     }
 }
 
@@ -703,7 +714,7 @@ void MenuLevel::postTick() {
 void MenuLevel::HideToolTip() {
     if (MenuOwner* owner = cMenuPanel()) {
         owner->ClearToolTip();
-        if (!m_TipMode && ToolTipPreTimer.Enabled()) {
+        if (tipPhase() == TipPhase::Waiting) {  // the pre-delay starts over
             ToolTipPreTimer.SetEnabled(false);
             ToolTipPreTimer.SetEnabled(true);
         }

@@ -22,6 +22,14 @@
 
 namespace vm {
 
+// The tooltip's phase, derived from the level's tip flag and timers (nothing more is stored):
+// Cold, no tooltip under way; Waiting, the pre-delay runs; Warm, tip mode, where each item's text
+// shows after the short display delay until the post-delay ends it.
+enum class TipPhase { Cold, Waiting, Warm };
+// The child's phase, derived from the child handle and the replacement timer: no child; a child
+// open; or a child pending, the old one closed and its replacement waiting for MenuUnloadedTimer.
+enum class ChildPhase { NoChild, ChildOpen, ChildPending };
+
 class MenuLevel : public frmMenu, public ISubclass {
 public:
     MenuLevel();
@@ -34,7 +42,7 @@ public:
     // The full record of the level's menu (keys, submenu names, tooltips). Without this call
     // InitMenu takes the record fShowSubMenu hands on, else copies it from the control's store,
     // else builds it from the painting items.
-    void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = record; m_HaveRecord = true; }
+    void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = record; haveRecord_ = true; }
 
     // ---- the control, found again on every use ----
     MenuOwner* cMenuPanel();
@@ -54,6 +62,7 @@ public:
     // ---- cascading and closing ----
     void CloseLevel(bool bTerminate);
     void CloseChild();
+    ChildPhase childPhase() const;
 
     // ---- keyboard ----
     bool ProcessKey(std::int32_t vk, bool bKeyUp, bool bAlt, bool bShift);
@@ -63,6 +72,7 @@ public:
     void SelectPrevious();
 
     // ---- tooltips ----
+    TipPhase tipPhase() const;
     void ArmToolTip(const std::u16string& text);
     void HideToolTip();
     void CancelToolTip();
@@ -73,7 +83,7 @@ public:
     void AttachMessages();
     void DetachMessages();
 
-    std::int32_t token() const { return m_Token; }
+    std::int32_t token() const { return token_; }
 
     // ---- fields beyond the painting ones ----
     tMenuInfo m_MenuInfo;
@@ -123,9 +133,9 @@ private:
     void leaveOwnerAndParent();
     void closeOrphans();
 
-    std::int32_t m_Token = 0;
-    bool m_LeftOpenList = false;  // RemoveOpenMenu has run for this level
-    bool m_HaveRecord = false;
+    std::int32_t token_ = 0;
+    bool leftOpenList_ = false;  // RemoveOpenMenu has run for this level
+    bool haveRecord_ = false;
 };
 
 }  // namespace vm

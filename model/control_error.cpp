@@ -1,6 +1,6 @@
 #include "model/control_error.h"
 
-#include "control/version.h"
+#include "model/version.h"
 #include "platform/platform.h"
 #include "platform/runtime/automation.h"
 

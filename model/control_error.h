@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/automation.h"
+
 namespace vm {
 
 // Source tags, one per raising class.
@@ -34,5 +36,20 @@ std::u16string ControlErrorSource(const std::u16string& sourceTag);
 
 // Raises vm::AutomationError with the number, source and description of the code.
 [[noreturn]] void RaiseControlError(std::int32_t code, const std::u16string& sourceTag);
+
+// The one error policy of the routines that trap errors: an automation error (the runtime's or
+// the control's) ends the step it was raised in, and the routine goes on after the step. Anything
+// else is no runtime error and is not theirs to hide: it goes on to the message dispatch (the
+// window procedure, the routing server, the keyboard hook), the one place that stops whatever a
+// handler lets through. True when the step ran to its end.
+template <class Step>
+bool TrapErrors(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const AutomationError&) {
+        return false;
+    }
+}
 
 }  // namespace vm

@@ -120,7 +120,7 @@ private:
     frmMenu& w_;
 };
 
-// Makes the window fShowSubMenu builds; the interaction layer may install a derived window.
+// Makes the window buildLevel builds; the interaction layer may install a derived window.
 using MenuWindowFactory = std::function<std::shared_ptr<frmMenu>()>;
 MenuWindowFactory& menuWindowFactory();
 

@@ -11,8 +11,8 @@
 
 namespace vm {
 
-ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
-                             std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key) {
+ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+                           std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key) {
     ShowLevelResult result;
     try {
         if (st.clearToolTip) st.clearToolTip();

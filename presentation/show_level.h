@@ -50,9 +50,9 @@ struct ShowLevelResult {
     std::shared_ptr<frmMenu> window;  // the window, even when it stayed hidden
 };
 
-// X and Y are screen twips in and out. Any run-time error ends the routine quietly; a window
-// created before it stays loaded and hidden.
-ShowLevelResult fShowSubMenu(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
-                             std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key);
+// The presentation half of the control's fShowSubMenu. X and Y are screen twips in and out. Any
+// run-time error ends the routine quietly; a window created before it stays loaded and hidden.
+ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+                           std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key);
 
 }  // namespace vm

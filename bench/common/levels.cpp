@@ -74,7 +74,7 @@ ShownLevel showLevel(const std::vector<PaintItem>& items, int x, int y, int boun
 
     ShownLevel out;
     const auto t0 = Clock::now();
-    ShowLevelResult r = fShowSubMenu(st, m, xt, yt, 0, 0, 0, u"");
+    ShowLevelResult r = buildLevel(st, m, xt, yt, 0, 0, 0, u"");
     out.w = r.window;
     out.hwnd = r.hwnd;
     if (r.hwnd && r.window) {

@@ -1,7 +1,7 @@
 #include "platform/com/collection_objects.h"
 
 // The project's headers first: their constants share names with Windows macros.
-#include "model/collections.h"
+#include "control/collections/collections.h"
 #include "platform/com/dual_object.h"
 #include "platform/com/qorBrackenly30.h"
 #include "platform/com/variant_bridge.h"

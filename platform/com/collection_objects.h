@@ -4,7 +4,7 @@
 #pragma once
 
 // The project's headers first: their constants share names with Windows macros.
-#include "model/collections.h"
+#include "control/collections/collections.h"
 
 #include <windows.h>
 #include <oaidl.h>

@@ -5,6 +5,7 @@
 #include "platform/runtime/tokens.h"
 #include "presentation/text.h"
 #include "tests/control/control_fixture.h"
+#include "tests/support/hook_view.h"
 
 namespace vm {
 namespace {
@@ -39,8 +40,8 @@ TEST_F(Lifecycle, DesignModeHasNoPropertyNoHookEntryAndAfterInitPropertiesNoMemo
     Velmora30& c = newControl();
     EXPECT_EQ(propertyOf(c), 0);
     EXPECT_EQ(Velmora30::FromWindow(c.hWnd()), nullptr);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    EXPECT_EQ(hookClientCount(), 0);
+    EXPECT_EQ(keyboardHook(), 0);
     EXPECT_FALSE(c.m_MemDCMargins);
     EXPECT_FALSE(c.m_MemDCArrows);
     EXPECT_EQ(c.HotKeyConstant(17), u"Ctrl");  // the key names are built in design mode too
@@ -67,7 +68,7 @@ TEST_F(Lifecycle, TerminateReleasesEverything) {
     menus->Add()->MenuItems()->Add(tsMenuCaption, u"x");
     c.m_OpenMenus = {11, 12};
     c.m_OpenMenuCount = 2;
-    auto tip = std::make_shared<Form>();
+    auto tip = std::make_shared<frmToolTip>();
     tip->Load();
     c.m_ToolTipForm = tip;
     std::int32_t token = c.Token();
@@ -78,8 +79,8 @@ TEST_F(Lifecycle, TerminateReleasesEverything) {
     EXPECT_EQ(p().GetProp(h, Velmora30::kObjectPtrProperty), 0);
     EXPECT_EQ(tokenTable<Velmora30>().resolve(token), nullptr);
     EXPECT_EQ(Velmora30::FromWindow(c.hWnd()), nullptr);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    EXPECT_EQ(hookClientCount(), 0);
+    EXPECT_EQ(keyboardHook(), 0);
     EXPECT_EQ(c.MenuCount(), 0);
     EXPECT_TRUE(c.m_OpenMenus.empty());
     EXPECT_EQ(c.m_OpenMenuCount, 0);
@@ -94,23 +95,23 @@ TEST_F(Lifecycle, TerminateReleasesEverything) {
 TEST_F(Lifecycle, TwoControlsShareTheKeyNamesAndTheHook) {
     Velmora30& a = newControl();
     a.SetHotKeyConstant(13, u"Return");
-    Handle hook = hookRegistry().m_hKeyboardHook;
+    Handle hook = keyboardHook();
     ASSERT_NE(hook, 0);
 
     Velmora30& b = newControl();  // finds the table built: the change stays
     EXPECT_EQ(b.HotKeyConstant(13), u"Return");
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, hook);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 2);
+    EXPECT_EQ(keyboardHook(), hook);
+    EXPECT_EQ(hookClientCount(), 2);
     EXPECT_NE(a.Token(), b.Token());
 
     a.Terminate();
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, hook);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 1);
-    EXPECT_EQ(hookRegistry().m_HookClients[0].token, b.Token());
+    EXPECT_EQ(keyboardHook(), hook);
+    EXPECT_EQ(hookClientCount(), 1);
+    EXPECT_EQ(hookClients()[0].token, b.Token());
     EXPECT_EQ(Velmora30::FromWindow(b.hWnd()), &b);
     b.Terminate();
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
+    EXPECT_EQ(keyboardHook(), 0);
+    EXPECT_EQ(hookClientCount(), 0);
 }
 
 TEST_F(Lifecycle, DestroyingWithoutTerminateStillReleasesTheTokenAndTheHookEntry) {
@@ -120,7 +121,7 @@ TEST_F(Lifecycle, DestroyingWithoutTerminateStillReleasesTheTokenAndTheHookEntry
     destroy(c);
     EXPECT_FALSE(p().IsWindow(h));
     EXPECT_EQ(tokenTable<Velmora30>().resolve(token), nullptr);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
+    EXPECT_EQ(hookClientCount(), 0);
 }
 
 TEST_F(Lifecycle, InitializeTakesTheScreenMetrics) {

@@ -14,6 +14,7 @@
 
 #include "control/velmora30.h"
 #include "interaction/hooks.h"
+#include "tests/support/hook_view.h"
 #include "interaction/menu_level.h"
 #include "keyboard/hot_keys.h"
 #include "keyboard/key_names.h"
@@ -21,6 +22,7 @@
 #include "platform/runtime/subclass_server.h"
 #include "platform/runtime/user_control.h"
 #include "presentation/palette.h"
+#include "tests/support/menu_events.h"
 #include "tests/support/sample_menus.h"
 #include "presentation/text.h"
 #include "presentation/theme_detect.h"
@@ -30,12 +32,7 @@ namespace vm::e2e {
 
 constexpr std::uint32_t kBound = 3000;  // ms: the most any awaited condition may take
 
-inline std::size_t menuWindowsLoaded() {
-    std::size_t n = 0;
-    for (Form* f : loadedForms())
-        if (f->isLoaded() && f->Tag == u"qorVelmora") ++n;
-    return n;
-}
+using test::menuWindowsLoaded;
 
 struct Event {
     std::string name;  // Click, Down, Move, Up

@@ -156,11 +156,11 @@ TEST_F(Pointer, ALevelDestroyedFromOutsideGivesItsParentTheKeysBack) {
     sampleMenus();
     auto [top, child] = fileWithChild();
     ASSERT_NE(child, 0);
-    const std::int32_t clients = hookRegistry().m_HookClientCount;
+    const std::int32_t clients = hookClientCount();
     p().DestroyWindow(child);
     EXPECT_EQ(level(top)->m_hWndChild, 0);
     EXPECT_EQ(c().m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
-    EXPECT_EQ(hookRegistry().m_HookClientCount, clients - 1);
+    EXPECT_EQ(hookClientCount(), clients - 1);
     input().MoveMouse(kParked.x, kParked.y);
     ASSERT_TRUE(input().WaitFor([&] { return level(top)->m_CurItem == -1; }, kBound)) << "the pointer never left";
     input().TapKey(vk::VK_DOWN);

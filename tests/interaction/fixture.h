@@ -1,6 +1,7 @@
 // A fresh offscreen desktop per test with a host window and a small control standing in for the
-// real one: its menu store, open-menu list, menu lifetime routines, tooltip and host monitor, and
-// a log of the events it raises. Row positions come from the control's row layout (rowMid).
+// real one: its menu store, tooltip and host monitor, and a log of the events it raises. The
+// open-menu list and every closing path are the real MenuLifetime's. Row positions come from the
+// control's row layout (rowMid).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 
 #include "interaction/host_monitor.h"
 #include "interaction/hooks.h"
+#include "tests/support/hook_view.h"
 #include "interaction/menu_level.h"
+#include "interaction/menu_lifetime.h"
 #include "interaction/menu_owner.h"
 #include "interaction/tooltip.h"
 #include "keyboard/hot_keys.h"
@@ -25,21 +28,15 @@
 #include "presentation/level.h"
 #include "presentation/mem_dc.h"
 #include "presentation/show_level.h"
+#include "tests/support/menu_events.h"
 #include "tests/support/row_layout.h"
 
 namespace vm::test {
 
 
-struct Event {
-    std::string name;  // Click, Down, Up, Move
-    int menu = 0, item = 0;
-    std::u16string menuKey, itemKey;
-    int button = 0, shift = 0;
-    float x = 0, y = 0;
-    std::size_t levelsOpen = 0;  // menu windows still loaded when it was raised
-};
+using Event = ItemEvent;
 
-class TestControl : public MenuOwner {
+class TestControl : public MenuOwner, public MenuLifetime {
 public:
     explicit TestControl(Handle host) : monitor(*this) {
         Platform& p = platform();
@@ -81,15 +78,8 @@ public:
     }
     std::shared_ptr<MenuLevel> level(Handle h) { return std::dynamic_pointer_cast<MenuLevel>(findLoadedForm(h)); }
 
-    // ---- MenuOwner ----
-    void KillAllMenus() {
-        lastMenu = 0;
-        for (Form* f : loadedForms())
-            if (f->isLoaded() && f->Tag == u"qorVelmora")
-                if (auto* l = dynamic_cast<MenuLevel*>(f)) l->CloseLevel(false);
-    }
+    // ---- MenuOwner: the open-menu list and closing are the real MenuLifetime's ----
     void CloseMenus() override {
-        ++closeMenusCalls;
         KillAllMenus();
         ClearToolTip();
     }
@@ -102,32 +92,16 @@ public:
         auto l = show(m, sx, sy, parent);
         return l ? l->hWnd() : 0;
     }
-    void UnloadMenuWindow(Handle h) override {
-        unloadLog.push_back(h);
-        if (auto l = level(h)) l->CloseLevel(false);
-    }
-    void CloseChildOf(Handle h) override {
-        for (Form* f : loadedForms())
-            if (auto* l = dynamic_cast<MenuLevel*>(f); l && l->isLoaded() && l->m_hWndChild == h) {
-                l->CloseChild();
-                return;
-            }
-    }
-    void AddOpenMenu(Handle h) override {
-        lastMenu = h;
-        open.push_back(h);
-    }
+    void UnloadMenuWindow(Handle h) override { MenuLifetime::UnloadMenuWindow(h); }
+    void CloseChildOf(Handle h) override { MenuLifetime::CloseChildOf(h); }
+    void AddOpenMenu(Handle h) override { MenuLifetime::AddOpenMenu(h); }
     void RemoveOpenMenu(Handle h) override {
         removeLog.push_back(h);
-        open.erase(std::remove(open.begin(), open.end(), h), open.end());
+        MenuLifetime::RemoveOpenMenu(h);
     }
     void RaiseMenuItemEvent(std::int16_t m, std::int16_t i, const std::u16string& name, std::int16_t button,
                             std::int16_t shift, float x, float y, bool closeFirst) override {
-        if (closeFirst) {
-            CloseMenus();
-            DoEvents();
-            if (duringMessageProcessing) duringMessageProcessing();
-        }
+        if (closeFirst) CloseBeforeClick(this);
         KeystrokeReachesHost();
         Event e;
         e.name = name == u"MenuItemClick" ? "Click" : name == u"MenuItemMouseDown" ? "Down"
@@ -140,13 +114,12 @@ public:
         e.shift = shift;
         e.x = x;
         e.y = y;
-        for (Form* f : loadedForms())
-            if (f->Tag == u"qorVelmora") ++e.levelsOpen;
+        e.levelsLoaded = menuWindowsLoaded();
         events.push_back(e);
         if (onEvent) onEvent(e);
     }
-    const std::vector<Handle>& OpenMenus() const override { return open; }
-    Handle LastMenu() const override { return lastMenu; }
+    const std::vector<Handle>& OpenMenus() const override { return MenuLifetime::OpenMenus(); }
+    Handle LastMenu() const override { return MenuLifetime::LastMenu(); }
     bool ShowToolTipAtCursor(const std::u16string& text) override { return tip.ShowToolTipAtCursor(text); }
     void ClearToolTip() override { tip.ClearToolTip(); }
     float TwipsPerPixelX() const override { return 15; }
@@ -173,18 +146,13 @@ public:
         return v;
     }
 
-    // Runs where a close-first event lets pending messages run (a test plays the system there).
-    std::function<void()> duringMessageProcessing;
     Handle hwnd = 0;
     std::int32_t token = 0;
     MenuStore store;
     std::uint64_t revision = 1;
     HotKeyIndex index;
     bool enabled = true;
-    std::vector<Handle> open;
-    Handle lastMenu = 0;
-    std::vector<Handle> unloadLog, removeLog;
-    int closeMenusCalls = 0;
+    std::vector<Handle> removeLog;  // every RemoveOpenMenu, in order
     std::vector<Event> events;
     std::function<void(const Event&)> onEvent;
     ToolTipHost tip;
@@ -209,7 +177,7 @@ private:
         sm.menuIndex = m;
         sm.menuKey = store.MenuRecord(m).cMKey;
         sm.items = paintItemsOf(store.MenuRecord(m));
-        ShowLevelResult r = fShowSubMenu(st, sm, x, y, 0, 0, parent, u"");
+        ShowLevelResult r = buildLevel(st, sm, x, y, 0, 0, parent, u"");
         DoEvents();  // first paint: the level enters the open-menu list
         return std::dynamic_pointer_cast<MenuLevel>(r.window);
     }
@@ -276,12 +244,7 @@ protected:
         desk.GetWindowRect(const_cast<MenuLevel&>(l).hWnd(), rc);
         input->MoveMouse(rc.left + x, rc.top + y);
     }
-    std::size_t levelCount() {
-        std::size_t n = 0;
-        for (Form* f : loadedForms())
-            if (f->Tag == u"qorVelmora") ++n;
-        return n;
-    }
+    std::size_t levelCount() { return menuWindowsLoaded(); }
 
     StaleBitDesk desk;
     std::unique_ptr<OffscreenDriver> input;

@@ -11,28 +11,28 @@ namespace {
 using Keys = Interaction;
 
 TEST_F(Keys, HookLivesExactlyWhileThereAreClients) {
-    EXPECT_NE(hookRegistry().m_hKeyboardHook, 0);  // the control is a client
+    EXPECT_NE(keyboardHook(), 0);  // the control is a client
     auto l = basic();
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 2);
+    EXPECT_EQ(hookClientCount(), 2);
     l->CloseLevel(false);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 1);
+    EXPECT_EQ(hookClientCount(), 1);
     HookRemoveMenu(12345);  // not listed: nothing changes
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 1);
+    EXPECT_EQ(hookClientCount(), 1);
     c.reset();
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    EXPECT_EQ(keyboardHook(), 0);
 }
 
 TEST_F(Keys, AControlAndALevelWithTheSameTokenNumberAreTwoClients) {
     // Their tokens come from separate tables, so one number can stand for one of each.
-    const std::int32_t before = hookRegistry().m_HookClientCount;
+    const std::int32_t before = hookClientCount();
     HookAddControl(777, 1);
     HookAddMenu(777, 2);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, before + 2);
+    EXPECT_EQ(hookClientCount(), before + 2);
     HookRemoveMenu(777);
-    ASSERT_EQ(hookRegistry().m_HookClientCount, before + 1);
-    EXPECT_EQ(hookRegistry().m_HookClients.back().kind, hookkind::Control);
+    ASSERT_EQ(hookClientCount(), before + 1);
+    EXPECT_EQ(hookClients().back().kind, hookkind::Control);
     HookRemoveControl(777);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, before);
+    EXPECT_EQ(hookClientCount(), before);
 }
 
 TEST_F(Keys, NothingOpenAndCtrlUpPassesEveryKey) {
@@ -94,7 +94,7 @@ TEST_F(Keys, EnterChoosesAfterClosingEverything) {
     input->TapKey(vk::VK_RETURN);
     EXPECT_EQ(seen, std::vector<std::uintptr_t>{vk::VK_RETURN});
     ASSERT_EQ(c->names(), std::vector<std::string>{"Click2"});
-    EXPECT_EQ(c->events[0].levelsOpen, 0u);
+    EXPECT_EQ(c->events[0].levelsLoaded, 0u);
 }
 
 // Processing messages before the click can make the system offer the same Enter to the hook again
@@ -105,14 +105,20 @@ TEST_F(Keys, EnterOfferedAgainWhileItsClickRunsIsSwallowed) {
     desk.AddMessageObserver(host, 5, [&](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) {
         if (m == msg::WM_KEYDOWN) seen.push_back(w);
     });
+    // The offers arrive as a message the level's closing leaves pending, so they run inside the
+    // close-first step's message processing.
+    constexpr std::uint32_t kOffer = msg::WM_USER + 41;
     std::intptr_t againDown = -1, otherKey = -1;
-    c->duringMessageProcessing = [&] {
+    desk.AddMessageObserver(host, 6, [&](Handle, std::uint32_t m, std::uintptr_t, std::intptr_t) {
+        if (m != kOffer) return;
         againDown = KeyboardProc(HC_ACTION, vk::VK_RETURN, 1);
         otherKey = KeyboardProc(HC_ACTION, 'Q', 1);  // a different key is offered as usual
-    };
+    });
+    desk.AddMessageObserver(l->hWnd(), 6, [&](Handle, std::uint32_t m, std::uintptr_t, std::intptr_t) {
+        if (m == msg::WM_DESTROY) desk.PostMessage(host, kOffer, 0, 0);
+    });
     input->TapKey(vk::VK_DOWN);
     input->TapKey(vk::VK_RETURN);
-    c->duringMessageProcessing = nullptr;
     EXPECT_EQ(againDown, 1);
     EXPECT_EQ(otherKey, 0);  // no level is open any more: passed on down the chain
     EXPECT_TRUE(seen.empty());
@@ -177,7 +183,7 @@ TEST_F(Keys, EscapeClosesParentAndChild) {
     ASSERT_EQ(levelCount(), 2u);
     input->TapKey(vk::VK_ESCAPE);
     EXPECT_EQ(levelCount(), 0u);
-    EXPECT_TRUE(c->open.empty());
+    EXPECT_TRUE(c->OpenMenus().empty());
 }
 
 TEST_F(Keys, MnemonicsCompareKeysAndSkipInvisibleItems) {
@@ -349,8 +355,8 @@ TEST_F(Keys, ControlDestroyedWhileItsLevelsAreOpen) {
         EXPECT_FALSE(l->isLoaded());
         EXPECT_FALSE(child->isLoaded());
         EXPECT_EQ(levelCount(), 0u);
-        EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
-        EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+        EXPECT_EQ(hookClientCount(), 0);
+        EXPECT_EQ(keyboardHook(), 0);
     }
 }
 
@@ -360,7 +366,7 @@ TEST_F(Keys, StaleEntryIsSkipped) {
     subclassServer().SetWindowProperty(static_cast<std::int32_t>(l->hWnd()), kLevelTokenProperty, 99);
     input->TapKey(vk::VK_DOWN);
     EXPECT_EQ(l->m_CurItem, -1);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 2);
+    EXPECT_EQ(hookClientCount(), 2);
 }
 
 }  // namespace

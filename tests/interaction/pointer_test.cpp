@@ -28,7 +28,7 @@ protected:
 TEST_F(Pointer, HoverRaisesMoveOnceOnEntryWithScreenTwips) {
     auto l = basic();
     ASSERT_TRUE(l);
-    EXPECT_EQ(c->open, std::vector<Handle>{l->hWnd()});
+    EXPECT_EQ(c->OpenMenus(), std::vector<Handle>{l->hWnd()});
     Rect rc;
     desk.GetWindowRect(l->hWnd(), rc);
     moveTo(*l, 30, rowMid(1));
@@ -109,9 +109,9 @@ TEST_F(Pointer, ClickRaisesDownUpThenClickAfterEveryLevelIsGone) {
     DoEvents();
     EXPECT_EQ(c->names(), (std::vector<std::string>{"Move2", "Down2", "Up2", "Click2"}));
     EXPECT_EQ(c->events[1].button, 1);
-    EXPECT_EQ(c->events[2].levelsOpen, 1u);
-    EXPECT_EQ(c->events[3].levelsOpen, 0u);
-    EXPECT_TRUE(c->open.empty());
+    EXPECT_EQ(c->events[2].levelsLoaded, 1u);
+    EXPECT_EQ(c->events[3].levelsLoaded, 0u);
+    EXPECT_TRUE(c->OpenMenus().empty());
 }
 
 TEST_F(Pointer, RightButtonActivatesLikeTheLeft) {
@@ -180,14 +180,17 @@ TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
     c->item(t, u"z", u"Z");
     auto l = c->PopUpMenu(u"P", 1500, 1500);
 
+    EXPECT_EQ(l->childPhase(), ChildPhase::NoChild);
     moveTo(*l, 30, rowMid(1));
     const Handle first = l->m_hWndChild;
     ASSERT_GT(first, 0);
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildOpen);
     EXPECT_EQ(l->m_ChildKey, u"s1");
     moveTo(*l, 30, rowMid(1) + 2);  // the same item: nothing changes
     EXPECT_EQ(l->m_hWndChild, first);
 
-    moveTo(*l, 30, rowMid(2));  // pending: the old child goes at once, the new one 25 ms later
+    moveTo(*l, 30, rowMid(2));  // the old child goes at once, the new one 25 ms later
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildPending);
     EXPECT_FALSE(desk.IsWindow(first));
     EXPECT_EQ(l->m_hWndChild, 0);  // the parent names no dead child meanwhile
     EXPECT_EQ(l->m_PendingSubMenu, u"Sub2");
@@ -195,11 +198,14 @@ TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
     EXPECT_EQ(levelCount(), 1u);
     input->Advance(10);
     ASSERT_EQ(levelCount(), 2u);
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildOpen);
     EXPECT_EQ(c->level(l->m_hWndChild)->m_MenuIndex, t);
     EXPECT_EQ(l->m_ChildKey, u"s2");
 
     moveTo(*l, 30, rowMid(1));   // pending again ...
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildPending);
     moveTo(*l, 30, rowMid(3));   // ... and a caption within the 25 ms drops it
+    EXPECT_EQ(l->childPhase(), ChildPhase::NoChild);
     input->Advance(50);
     EXPECT_EQ(levelCount(), 1u);
     EXPECT_EQ(l->m_hWndChild, 0);
@@ -254,7 +260,7 @@ TEST_F(Pointer, ClosingAChainLeavesTheListParentFirstAndDestroysChildFirst) {
     ASSERT_TRUE(levels[2]);
     auto l1 = levels[0], l2 = levels[1], l3 = levels[2];
     const std::vector<Handle> chain{l1->hWnd(), l2->hWnd(), l3->hWnd()};
-    EXPECT_EQ(c->open, chain);
+    EXPECT_EQ(c->OpenMenus(), chain);
 
     std::vector<Handle> destroyed;
     for (Handle h : chain)
@@ -264,7 +270,7 @@ TEST_F(Pointer, ClosingAChainLeavesTheListParentFirstAndDestroysChildFirst) {
     c->UnloadMenuWindow(l1->hWnd());
     EXPECT_EQ(c->removeLog, chain);
     EXPECT_EQ(destroyed, (std::vector<Handle>{chain[2], chain[1], chain[0]}));
-    EXPECT_TRUE(c->open.empty());
+    EXPECT_TRUE(c->OpenMenus().empty());
 }
 
 // A level that dies without being closed by its parent or the control (the unload message, or its
@@ -281,7 +287,7 @@ TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
         ASSERT_TRUE(levels[2]);
         auto l1 = levels[0];
         const Handle mid = levels[1]->hWnd(), last = levels[2]->hWnd();
-        const std::int32_t clients = hookRegistry().m_HookClientCount;
+        const std::int32_t clients = hookClientCount();
 
         if (unloadMessage)
             desk.SendMessage(mid, msg::WM_CUST_UNLOAD_MESSAGE, 0, 0);
@@ -291,8 +297,8 @@ TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
         EXPECT_EQ(l1->m_hWndChild, 0);
         EXPECT_EQ(l1->m_ChildKey, u"");
         EXPECT_TRUE(desk.IsWindow(last));  // the child is not the dying level's to close
-        EXPECT_EQ(c->open, (std::vector<Handle>{l1->hWnd(), last}));
-        EXPECT_EQ(hookRegistry().m_HookClientCount, clients - 1);
+        EXPECT_EQ(c->OpenMenus(), (std::vector<Handle>{l1->hWnd(), last}));
+        EXPECT_EQ(hookClientCount(), clients - 1);
         // The parent takes Down again instead of passing it on.
         l1->m_CurItem = 1;
         input->TapKey(vk::VK_DOWN);
@@ -300,7 +306,7 @@ TEST_F(Pointer, ALevelThatDiesAnyWayLeavesTheListTheHookAndItsParent) {
         EXPECT_TRUE(hostKeys.empty());
         input->TapKey(vk::VK_ESCAPE);
         EXPECT_EQ(levelCount(), 0u);
-        EXPECT_TRUE(c->open.empty());
+        EXPECT_TRUE(c->OpenMenus().empty());
         c->store.ClearMenus();
     }
 }

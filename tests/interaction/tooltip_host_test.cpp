@@ -9,14 +9,17 @@ using Tips = Interaction;
 
 TEST_F(Tips, ColdWaitingWarmWithTheExactDelays) {
     auto l = basic();
-    moveTo(*l, 30, rowMid(1));  // Cold -> Waiting
+    EXPECT_EQ(l->tipPhase(), TipPhase::Cold);
+    moveTo(*l, 30, rowMid(1));
+    EXPECT_EQ(l->tipPhase(), TipPhase::Waiting);
     EXPECT_TRUE(l->ToolTipPreTimer.Enabled());
     input->Advance(500);
     moveTo(*l, 30, rowMid(2));  // another item restarts the pre-delay
     input->Advance(999);
+    EXPECT_EQ(l->tipPhase(), TipPhase::Waiting);
     EXPECT_FALSE(c->tip.m_ToolTipForm);
-    input->Advance(1);    // pre-delay over: Warm, display pending
-    EXPECT_TRUE(l->m_TipMode);
+    input->Advance(1);    // pre-delay over, display pending
+    EXPECT_EQ(l->tipPhase(), TipPhase::Warm);
     EXPECT_FALSE(c->tip.m_ToolTipForm);
     input->Advance(25);   // one display tick
     ASSERT_TRUE(c->tip.m_ToolTipForm);
@@ -24,16 +27,17 @@ TEST_F(Tips, ColdWaitingWarmWithTheExactDelays) {
     EXPECT_EQ(l->m_TipItem, 2);
     moveTo(*l, 31, rowMid(2));  // within the item: no change
     EXPECT_TRUE(c->tip.m_ToolTipForm);
-    moveTo(*l, 30, rowMid(1));  // warm: the old one goes at once, the new one after one tick
+    moveTo(*l, 30, rowMid(1));  // the old one goes at once, the new one after one tick
+    EXPECT_EQ(l->tipPhase(), TipPhase::Warm);
     EXPECT_FALSE(c->tip.m_ToolTipForm);
     input->Advance(25);
     ASSERT_TRUE(c->tip.m_ToolTipForm);
     EXPECT_EQ(c->tip.m_ToolTipForm->txtToolTip.Caption(), u"tip A");
     input->Advance(2999);
     EXPECT_TRUE(c->tip.m_ToolTipForm);
-    input->Advance(1);    // post-delay over: gone, Cold
+    input->Advance(1);    // post-delay over: gone
     EXPECT_FALSE(c->tip.m_ToolTipForm);
-    EXPECT_FALSE(l->m_TipMode);
+    EXPECT_EQ(l->tipPhase(), TipPhase::Cold);
     EXPECT_EQ(l->m_TipItem, -1);
 }
 
@@ -41,10 +45,10 @@ TEST_F(Tips, ItemWithoutTextWarmsAndCoolsShowingNothing) {
     auto l = basic();
     moveTo(*l, 30, l->ItemBandTop(4) + 8);  // Cherry: no tooltip text
     input->Advance(1000);
-    EXPECT_TRUE(l->m_TipMode);
+    EXPECT_EQ(l->tipPhase(), TipPhase::Warm);
     EXPECT_TRUE(l->ToolTipPostTimer.Enabled());
     input->Advance(3000);
-    EXPECT_FALSE(l->m_TipMode);
+    EXPECT_EQ(l->tipPhase(), TipPhase::Cold);
     EXPECT_FALSE(c->tip.m_ToolTipForm);
 }
 
@@ -63,8 +67,7 @@ TEST_F(Tips, LeavingOrPressingMakesTheLevelCold) {
             input->Advance(10);
         }
         EXPECT_FALSE(c->tip.m_ToolTipForm) << press;
-        EXPECT_FALSE(l->m_TipMode) << press;
-        EXPECT_FALSE(l->ToolTipPreTimer.Enabled()) << press;
+        EXPECT_EQ(l->tipPhase(), TipPhase::Cold) << press;
         if (press) input->ReleaseButton(vk::VK_LBUTTON);
     }
 }
@@ -123,11 +126,11 @@ TEST_F(Host, MessageTablesForThePlainHostAndTheMdiFrame) {
     for (const Case& k : cases) {
         m.m_MDIhWndParent = k.mdi ? frame : 0;
         m.m_hWndParent = k.mdi ? frame : h;
-        c->open = k.open ? std::vector<Handle>{menuWnd} : std::vector<Handle>{};
-        c->lastMenu = k.last ? menuWnd : 0;
+        c->m_OpenMenus = k.open ? std::vector<std::int32_t>{static_cast<std::int32_t>(menuWnd)} : std::vector<std::int32_t>{};
+        c->m_hWndLastMenu = k.last ? static_cast<std::int32_t>(menuWnd) : 0;
         EXPECT_EQ(m.Decide(k.hwnd, static_cast<std::int32_t>(k.msg), k.lParam), k.out) << k.what;
     }
-    c->open.clear();
+    c->ForgetOpenMenus();
 }
 
 TEST_F(Host, ClickOnTheHostClosesMenusAndTipAndActivationOfAMenuDoesNot) {

@@ -154,7 +154,7 @@ TEST_F(Anchors, TerminateUnloadsEveryLevelBeforeItLetsGoOfAnythingElse) {
             seen.push_back(Seen{c.DefaultMenuItemFont() != nullptr, c.MenuCount() > 0, c.m_ToolTipForm != nullptr,
                                 c.m_MemDCMargins != nullptr,
                                 subclassServer().GetWindowProperty(hWnd, u"Velmora30:ObjectPtr") != 0,
-                                hookRegistry().m_HookClientCount > 0});
+                                hookClientCount() > 0});
         };
         return l;
     };
@@ -181,7 +181,7 @@ TEST_F(Anchors, TerminateUnloadsEveryLevelBeforeItLetsGoOfAnythingElse) {
     EXPECT_FALSE(c.m_ToolTipForm);
     EXPECT_FALSE(c.m_MemDCMargins);
     EXPECT_EQ(subclassServer().GetWindowProperty(hWnd, u"Velmora30:ObjectPtr"), 0);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
+    EXPECT_EQ(hookClientCount(), 0);
 }
 
 }  // namespace

@@ -197,10 +197,10 @@ TEST_F(Events, WhateverTheHostEndsInAnEventNothingIsLeftBehind) {
             EXPECT_FALSE(desk.IsWindow(top));
             EXPECT_EQ(menuWindowsLoaded(), 0u);
             const std::int32_t controlsLeft = placed.control ? 1 : 0;
-            EXPECT_EQ(hookRegistry().m_HookClientCount, controlsLeft);
+            EXPECT_EQ(hookClientCount(), controlsLeft);
             if (placed.control) EXPECT_TRUE(placed.control->m_OpenMenus.empty());
             controls.clear();
-            EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+            EXPECT_EQ(keyboardHook(), 0);
         }
     }
 }

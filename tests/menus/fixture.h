@@ -11,6 +11,7 @@
 
 #include "control/velmora30.h"
 #include "interaction/hooks.h"
+#include "tests/support/hook_view.h"
 #include "interaction/menu_level.h"
 #include "keyboard/hot_keys.h"
 #include "keyboard/key_names.h"
@@ -19,6 +20,7 @@
 #include "platform/runtime/form.h"
 #include "platform/runtime/subclass_server.h"
 #include "platform/runtime/user_control.h"
+#include "tests/support/menu_events.h"
 #include "tests/support/row_layout.h"
 #include "presentation/theme_detect.h"
 #include "tests/support/sample_menus.h"
@@ -30,21 +32,7 @@ inline const std::vector<bool> kFileRows = {true, true, false, true, true};
 inline const int kNewY = rowMidIn(kFileRows, 1), kOpenY = rowMidIn(kFileRows, 2), kRecentY = rowMidIn(kFileRows, 4),
                  kExitY = rowMidIn(kFileRows, 5);
 
-struct Event {
-    std::string name;  // Click, Down, Move, Up
-    int menu = 0, item = 0;
-    std::u16string menuKey, itemKey;
-    int button = 0, shift = 0;
-    float x = 0, y = 0;
-    std::size_t levelsLoaded = 0;  // menu windows still loaded when it was raised
-};
-
-inline std::size_t menuWindowsLoaded() {
-    std::size_t n = 0;
-    for (Form* f : loadedForms())
-        if (f->isLoaded() && f->Tag == u"qorVelmora") ++n;
-    return n;
-}
+using Event = ItemEvent;
 
 // Logs every raised event; the five never-raised ones are logged too, so a test can see that
 // none of them came.

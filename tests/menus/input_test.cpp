@@ -89,7 +89,7 @@ TEST_F(Input, KeysWalkTheOpenLevelAndEnterChoosesThroughTheControl) {
     sampleMenus(c);
     const Handle top = popUp(c, u"File");
     // The control and its first level are two clients of the hook, whatever their token numbers.
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 2);
+    EXPECT_EQ(hookClientCount(), 2);
     input->TapKey(vk::VK_DOWN);
     input->TapKey(vk::VK_DOWN);
     EXPECT_EQ(level(top)->m_CurItem, 2);

@@ -48,12 +48,12 @@ TEST_F(Lifetime, AMenuTooTallToBuildTakesNoKeyAndHoldsNothing) {
     Velmora30& c = newControl();
     auto items = c.Menus()->Add(u"Tall")->MenuItems();
     for (int i = 0; i < 200; ++i) items->Add(tsMenuCaption, u"Row");
-    const std::int32_t clients = hookRegistry().m_HookClientCount;
+    const std::int32_t clients = hookClientCount();
     c.PopUpMenu(u"Tall", 1500, 1500);
     DoEvents();
     EXPECT_EQ(menuWindowsLoaded(), 0u);
     EXPECT_TRUE(c.m_OpenMenus.empty());
-    EXPECT_EQ(hookRegistry().m_HookClientCount, clients);
+    EXPECT_EQ(hookClientCount(), clients);
     for (int k : {vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}) input->TapKey(k);
     EXPECT_EQ(hostKeys, (std::vector<int>{vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}));
 }
@@ -226,8 +226,8 @@ TEST_F(Lifetime, TerminateWithMenusOpenClosesThemAndReleasesEverything) {
     EXPECT_TRUE(c.m_OpenMenus.empty());
     EXPECT_EQ(c.m_hWndLastMenu, 0);
     EXPECT_FALSE(c.m_ToolTipForm);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);  // levels and control all left
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    EXPECT_EQ(hookClientCount(), 0);  // levels and control all left
+    EXPECT_EQ(keyboardHook(), 0);
     EXPECT_FALSE(c.m_MemDCMargins);
     // The host's messages are no longer watched: a click on it reaches nobody of ours.
     popUp(c, u"File");  // the store is empty: nothing shows
@@ -246,7 +246,7 @@ TEST_F(Lifetime, DestroyingTheControlWithMenusOpenClosesThem) {
     ASSERT_EQ(menuWindowsLoaded(), 1u);
     controls.clear();
     EXPECT_EQ(menuWindowsLoaded(), 0u);
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
+    EXPECT_EQ(hookClientCount(), 0);
 }
 
 // The container tears the control's window down and the object lives on: the control's levels
@@ -264,7 +264,7 @@ TEST_F(Lifetime, DestroyingTheControlsWindowClosesItsMenusAndOnlyThose) {
     ASSERT_TRUE(desk.IsWindow(child));
     const Handle other = popUp(b, u"Edit", 400, 100);
     ASSERT_TRUE(a.ShowToolTip(u"tip", 50, 50));
-    const std::int32_t controlsOnly = hookRegistry().m_HookClientCount - 3;
+    const std::int32_t controlsOnly = hookClientCount() - 3;
     log(0).events.clear();
 
     a.Host().DestroyWindow();
@@ -275,7 +275,7 @@ TEST_F(Lifetime, DestroyingTheControlsWindowClosesItsMenusAndOnlyThose) {
     EXPECT_FALSE(a.m_ToolTipForm);
     EXPECT_TRUE(desk.IsWindow(other));
     EXPECT_EQ(b.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(other)});
-    EXPECT_EQ(hookRegistry().m_HookClientCount, controlsOnly + 1);
+    EXPECT_EQ(hookClientCount(), controlsOnly + 1);
 
     input->TapKey(vk::VK_ESCAPE);  // b's level takes it and closes
     EXPECT_EQ(menuWindowsLoaded(), 0u);
@@ -283,7 +283,7 @@ TEST_F(Lifetime, DestroyingTheControlsWindowClosesItsMenusAndOnlyThose) {
     EXPECT_EQ(hostKeys, std::vector<int>{vk::VK_DOWN});
     EXPECT_TRUE(log(0).events.empty());
     a.Terminate();  // the object's own end still runs without its window
-    EXPECT_EQ(hookRegistry().m_HookClientCount, controlsOnly - 1);
+    EXPECT_EQ(hookClientCount(), controlsOnly - 1);
 }
 
 TEST_F(Lifetime, AClickOnTheHostFormClosesTheMenusThroughTheHostMonitor) {

@@ -1,6 +1,8 @@
 // The control's error table and the error's source.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "model/control_error.h"
 #include "platform/driver.h"
 #include "platform/runtime/automation.h"
@@ -64,6 +66,20 @@ TEST(ControlError, TheSourceIsTheModuleBaseNameAndTheTag) {
                               u"cMenuPanel"})
         EXPECT_EQ(caught(1, t).source, base + u"." + t);
     setPlatform(nullptr);
+}
+
+// An automation error ends the step and nothing after it in the step runs; the routine goes on.
+// Any other exception is not the trap's to hide.
+TEST(ControlError, TrapErrorsEndsAStepOnAnAutomationErrorAndLetsAnythingElseThrough) {
+    int reached = 0;
+    EXPECT_TRUE(TrapErrors([&] { ++reached; }));
+    EXPECT_FALSE(TrapErrors([&] {
+        raiseRuntimeError(9);
+        ++reached;
+    }));
+    EXPECT_FALSE(TrapErrors([&] { RaiseControlError(code::ObjectUnloaded, tag::cMenuPanel); }));
+    EXPECT_EQ(reached, 1);
+    EXPECT_THROW(TrapErrors([] { throw std::logic_error("a fault, not a runtime error"); }), std::logic_error);
 }
 
 }  // namespace

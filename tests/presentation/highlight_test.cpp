@@ -242,7 +242,7 @@ TEST(ArrowFont, IsMadeOncePerLevelAndDeletedWithIt) {
             more{u"More", u"", true, true, false, tsSubMenu};
         m.items = {open, recent, more};
         float x = 1500, y = 1500;
-        ShowLevelResult r = fShowSubMenu(st, m, x, y, 0, 0, 0, u"");
+        ShowLevelResult r = buildLevel(st, m, x, y, 0, 0, 0, u"");
         ASSERT_NE(r.hwnd, 0);
         // Sizing measures the arrow with a font of its own, deleted at once; the level keeps one.
         EXPECT_EQ(desk.marlett.size(), 1u) << "two arrows in the base image, one font kept";

@@ -1,5 +1,5 @@
 // A fresh offscreen desktop per test with a patterned background, the menu bitmaps loaded, and
-// helpers that build one level through fShowSubMenu and read its back buffer.
+// helpers that build one level through buildLevel and read its back buffer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ protected:
         m.menuIndex = 1;
         m.menuKey = u"M";
         m.items = items;
-        ShowLevelResult r = fShowSubMenu(st, m, x, y, 0, 0, parent, u"");
+        ShowLevelResult r = buildLevel(st, m, x, y, 0, 0, parent, u"");
         Level l;
         l.w = r.window;
         l.hwnd = r.hwnd;

@@ -1,6 +1,5 @@
-// Showing menus, the open-menu list, every way menus close, and the item events to the host.
-#include <algorithm>
-
+// Showing menus and the item events to the host. The open-menu list and the closing paths are
+// MenuLifetime's (interaction/menu_lifetime.cpp).
 #include "control/velmora30.h"
 #include "interaction/hooks.h"
 #include "interaction/menu_level.h"
@@ -45,7 +44,7 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         st.imageList = m_ptrVb6ImageList;
         st.margins = m_MemDCMargins.get();
         st.clearToolTip = [this] {
-            if (m_ToolTipForm || tip_.m_ToolTipForm) ClearToolTip();
+            if (m_ToolTipForm) ClearToolTip();
         };
         st.iconColumnWidth = m_IconColumnWidth;
         st.themeFaceColor = tripleOf(m_ThemeFaceColor);
@@ -56,7 +55,7 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         menu.items = paintItemsOf(record);
         menu.record = &record;
 
-        const ShowLevelResult r = vm::fShowSubMenu(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
+        const ShowLevelResult r = vm::buildLevel(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
         if (r.hwnd == 0 && r.window && r.window->isLoaded()) {
             // A level that could not be built (its height overflows, say) is never shown: it must not
             // keep the keyboard as a hook client nor hold its window and drawing objects.
@@ -92,33 +91,16 @@ Handle Velmora30::ShowSubMenuByKey(const std::u16string& key, Handle parent, flo
     return fShowSubMenu(index, sx, sy, 0, 0, parent, u"");
 }
 
-// ---------------------------------------------------------------- the open-menu list
+// ---------------------------------------------------------------- the open-menu list and closing
+// The list and the closing paths are MenuLifetime's; the control answers its levels through it.
 
-void Velmora30::AddOpenMenu(Handle h) {
-    m_hWndLastMenu = static_cast<std::int32_t>(h);
-    m_OpenMenus.push_back(static_cast<std::int32_t>(h));
-    m_OpenMenuCount = static_cast<std::int16_t>(m_OpenMenus.size());
-}
+void Velmora30::AddOpenMenu(Handle h) { MenuLifetime::AddOpenMenu(h); }
 
-void Velmora30::RemoveOpenMenu(Handle h) {
-    try {
-        auto it = std::find(m_OpenMenus.begin(), m_OpenMenus.end(), static_cast<std::int32_t>(h));
-        if (it == m_OpenMenus.end()) return;
-        if (m_OpenMenus.size() == 1) {
-            m_OpenMenus.clear();
-            m_OpenMenuCount = 0;
-            return;
-        }
-        m_OpenMenus.erase(it);
-        m_OpenMenuCount = static_cast<std::int16_t>(m_OpenMenus.size());
-    } catch (...) {
-    }
-}
+void Velmora30::RemoveOpenMenu(Handle h) { MenuLifetime::RemoveOpenMenu(h); }
 
-const std::vector<Handle>& Velmora30::OpenMenus() const {
-    openHandles_.assign(m_OpenMenus.begin(), m_OpenMenus.end());
-    return openHandles_;
-}
+void Velmora30::UnloadMenuWindow(Handle h) { MenuLifetime::UnloadMenuWindow(h); }
+
+void Velmora30::CloseChildOf(Handle h) { MenuLifetime::CloseChildOf(h); }
 
 bool Velmora30::CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const {
     if (menuIndex < 1 || menuIndex > m_MenuCount) return false;
@@ -126,65 +108,11 @@ bool Velmora30::CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const {
     return true;
 }
 
-// ---------------------------------------------------------------- closing
-
-void Velmora30::UnloadMenuWindow(Handle h) {
-    try {
-        std::shared_ptr<Form> f = findLoadedForm(h);
-        if (!f || f->Tag != kMenuTag) return;
-        if (auto level = std::dynamic_pointer_cast<MenuLevel>(f)) {
-            level->CloseLevel(false);
-        } else {
-            // A bare menu window (no interaction installed) has no CloseLevel of its own.
-            RemoveOpenMenu(h);
-            f->Unload();
-        }
-    } catch (...) {
-    }
-}
-
-void Velmora30::CloseChildOf(Handle h) {
-    try {
-        for (Form* f : loadedForms()) {
-            if (!f->isLoaded() || f->Tag != kMenuTag) continue;
-            auto* level = dynamic_cast<MenuLevel*>(f);
-            if (level && level->m_hWndChild == h) {
-                level->CloseChild();
-                return;
-            }
-        }
-    } catch (...) {
-    }
-}
-
-void Velmora30::KillAllMenus() { closeMenuWindows(0); }
-
-void Velmora30::closeMenuWindows(Handle onlyOf) {
-    m_hWndLastMenu = 0;
-    try {
-        // The snapshot keeps every form alive; children their parents have unloaded are skipped.
-        for (Form* f : loadedForms()) {
-            if (!f->isLoaded() || f->Tag != kMenuTag) continue;
-            if (onlyOf != 0) {
-                auto* menu = dynamic_cast<frmMenu*>(f);
-                if (!menu || menu->m_hWndControl != onlyOf) continue;
-            }
-            if (auto* level = dynamic_cast<MenuLevel*>(f)) {
-                level->CloseLevel(false);
-            } else {
-                RemoveOpenMenu(f->hWnd());
-                f->Unload();
-            }
-        }
-    } catch (...) {
-    }
-}
-
 void Velmora30::WindowDestroyed() {
     // The window still exists while it is being destroyed, so the levels still find their control
     // and leave the open-menu list as on any other close; afterwards none of them could.
     if (terminated_ || m_hWnd == 0) return;
-    closeMenuWindows(static_cast<Handle>(m_hWnd));
+    CloseMenusOf(static_cast<Handle>(m_hWnd));
     ClearToolTip();
 }
 
@@ -204,10 +132,7 @@ void Velmora30::ClearAll() {
 void Velmora30::RaiseMenuItemEvent(std::int16_t MenuIndex, std::int16_t MenuItemIndex, const std::u16string& name,
                                    std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst) {
     const std::int32_t token = token_;
-    if (closeFirst) {
-        CloseMenus();
-        DoEvents();
-    }
+    if (closeFirst) CloseBeforeClick(this);
     KeystrokeReachesHost();
     // A handler that ran meanwhile may have terminated or destroyed this control.
     if (token != 0 && tokenTable<Velmora30>().resolve(token) != this) return;

@@ -1,6 +1,6 @@
 #include "control/velmora30.h"
-#include "model/collection_support.h"
-#include "model/collections.h"
+#include "control/collections/collection_support.h"
+#include "control/collections/collections.h"
 #include "model/control_error.h"
 
 namespace vm {

@@ -1,4 +1,4 @@
-#include "model/collection_support.h"
+#include "control/collections/collection_support.h"
 
 #include <string>
 

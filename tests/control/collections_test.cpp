@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/collections.h"
+#include "control/collections/collections.h"
 #include "tests/control/control_fixture.h"
 
 namespace vm {
