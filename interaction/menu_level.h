@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "interaction/level_scroll.h"
 #include "interaction/menu_owner.h"
 #include "model/menu_types.h"
 #include "platform/runtime/subclass_server.h"
@@ -74,6 +75,8 @@ public:
     void DetachMessages();
 
     std::int32_t token() const { return m_Token; }
+    // The scrolling of a level taller than its monitor; null for a level that fits.
+    LevelScroll* scroller() { return m_Scroller.get(); }
 
     // ---- fields beyond the painting ones ----
     tMenuInfo m_MenuInfo;
@@ -103,6 +106,7 @@ private:
     bool selectable(std::int16_t i) const;
     PaintItem paintItem(std::int16_t i) const;
     void paintItemHighlighted(std::int16_t i, int bandTop, bool byPointer);
+    void highlightFromKey();
     void enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int button, int shift, float xTw, float yTw);
     void onSeparator();
     void openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y);
@@ -126,6 +130,7 @@ private:
     std::int32_t m_Token = 0;
     bool m_LeftOpenList = false;  // RemoveOpenMenu has run for this level
     bool m_HaveRecord = false;
+    std::unique_ptr<LevelScroll> m_Scroller;
 };
 
 }  // namespace vm
