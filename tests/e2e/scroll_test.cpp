@@ -19,6 +19,15 @@ protected:
             items->Add(tsMenuCaption, caption);
         }
     }
+    // Pops "Tall" up at y: a scrolling level from the screen's top edge to its bottom; 0 when not.
+    Handle popUpOnTheWholeScreen(int y) {
+        const Handle h = popUp(u"Tall", 150, y);
+        if (!h) return 0;
+        const Rect r = rectOf(h);
+        EXPECT_EQ(r.top, 0);
+        EXPECT_EQ(r.bottom, p().ScreenHeight());
+        return level(h)->scroller() ? h : 0;
+    }
     static const LevelRow* shown(Handle h, int item) { return level(h)->rows().find(static_cast<std::int16_t>(item)); }
     // The pointer on the middle of the item's row as it is now shown.
     void pointAtRow(Handle h, int item) {
@@ -50,12 +59,8 @@ const int kChosen[] = {1, 2, 33, 34, 44, 45};
 
 TEST_F(Scroll, A45ItemLevelFitsTheScreenAndEveryItemIsReachedAndChosenByPointer) {
     tall(45);
-    const Handle h = popUp(u"Tall", 150, 150);
+    const Handle h = popUpOnTheWholeScreen(150);
     ASSERT_NE(h, 0);
-    const Rect r = rectOf(h);
-    EXPECT_EQ(r.top, 0);
-    EXPECT_EQ(r.bottom, p().ScreenHeight());
-    ASSERT_TRUE(level(h)->scroller());
     for (int k = 1; k <= 45; ++k) {
         ASSERT_TRUE(scrollDownTo(h, k)) << "item " << k << " never scrolled into view";
         pointAtRow(h, k);
@@ -120,11 +125,8 @@ TEST_F(Scroll, A45ItemLevelHasEveryItemReachedAndChosenByKey) {
 
 TEST_F(Scroll, A120ItemLevelShowsAndScrolls) {
     tall(120);
-    const Handle h = popUp(u"Tall", 150, 400);
+    const Handle h = popUpOnTheWholeScreen(400);
     ASSERT_NE(h, 0);
-    const Rect r = rectOf(h);
-    EXPECT_EQ(r.top, 0);
-    EXPECT_EQ(r.bottom, p().ScreenHeight());
     auto l = level(h);
     ASSERT_TRUE(l && l->scroller());
     // Resting on the bottom area moves the rows, and the screen follows.
