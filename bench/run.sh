@@ -24,7 +24,7 @@ results=build/bench-results
 mkdir -p "$results"
 
 declare -A toolchain=([native]="" [win32]="$root/cmake/mingw-i686.cmake" [win64]="$root/cmake/mingw-x86_64.cmake")
-declare -A targets=([native]="bench_hot_keys bench_paint" [win32]="bench_menu" [win64]="bench_menu")
+declare -A targets=([native]="bench_hot_keys bench_paint bench_scroll" [win32]="bench_menu" [win64]="bench_menu")
 for t in native win32 win64; do
   dir="build/bench-$t"
   args=(-S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON)
@@ -39,7 +39,7 @@ done
 
 status=0
 gb=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false)
-for b in bench_hot_keys bench_paint; do
+for b in bench_hot_keys bench_paint bench_scroll; do
   echo "== native: $b"
   build/bench-native/bench/$b "${gb[@]}" 2>&1 | tee "$results/native-$b.txt" || status=1
 done

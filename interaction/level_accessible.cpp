@@ -123,6 +123,8 @@ bool LevelAccessible::describe(std::int32_t child, AccessibleInfo& out) {
     if (it.cMIChecked != VFalse) out.state |= acc::STATE_SYSTEM_CHECKED;
     if (it.cMIStyle == tsSubMenu) out.state |= acc::STATE_SYSTEM_HASPOPUP;
     if (l->m_CurItem == i) out.state |= acc::STATE_SYSTEM_HOTTRACKED | acc::STATE_SYSTEM_FOCUSED;
+    // Scrolled out of a long level's rows: there, but not on the screen.
+    if (!l->rows().find(i)) out.state |= acc::STATE_SYSTEM_INVISIBLE | acc::STATE_SYSTEM_OFFSCREEN;
     return true;
 }
 

@@ -98,6 +98,15 @@ void MenuLevel::InitMenu(const InitArgs& a) {
         haveRecord_ = true;
     }
     AttachMessages();
+    if (m_Scroll) {
+        scroller_ = std::make_unique<LevelScroll>(*this, *m_Scroll);
+        // The wheel comes to the window under the pointer or to the control's; either scrolls.
+        try {
+            subclassServer().AttachMessage(this, static_cast<std::int32_t>(m_hWndMB), msg::WM_MOUSEWHEEL);
+            subclassServer().AttachMessage(this, static_cast<std::int32_t>(m_hWndControl), msg::WM_MOUSEWHEEL);
+        } catch (const AutomationError&) {
+        }
+    }
 }
 
 namespace {
@@ -242,6 +251,8 @@ void MenuLevel::MouseMove(int button, int shift, float x, float y) {
         if (x == m_LastX && y == m_LastY) return;
         m_LastX = x;
         m_LastY = y;
+        // A scroll area holds no row: the walk below finds none there.
+        if (scroller_) scroller_->PointerAt(m_MouseInside, y);
 
         const std::int16_t oldCur = m_CurItem;
         for (const LevelRow& row : rows().rows) {
@@ -426,6 +437,7 @@ void MenuLevel::CloseLevel(bool bTerminate) {
     auto keep = shared_from_this();
     TrapErrors([&] {
         m_Closing = true;
+        if (scroller_) scroller_->Stop();
         if (m_Subclassed) DetachMessages();
         HookRemoveMenu(token_);
         subclassServer().RemoveWindowProperty(static_cast<std::int32_t>(m_hWndMB), kLevelTokenProperty);
@@ -491,6 +503,8 @@ std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::in
             const auto x = static_cast<float>(rel.x), y = static_cast<float>(rel.y);
             if (uMsg == kControlMouseMove) {
                 if (button == 1) MouseMove(button, shift, x, y);
+            } else if (uMsg == static_cast<std::int32_t>(msg::WM_MOUSEWHEEL)) {
+                if (scroller_ && !m_Closing) scroller_->Wheel(static_cast<std::int16_t>((wParam >> 16) & 0xFFFF));
             } else if (uMsg == kControlButtonUp) {
                 m_ClickItem = ItemFromY(y);
                 MouseUp(button, shift, x, y);
@@ -508,6 +522,9 @@ std::int32_t MenuLevel::WindowProc(std::int32_t hwnd, std::int32_t uMsg, std::in
             case msg::WM_TIMER:
                 // Form timers share the message; only the raw leave-tracking timer is ours here.
                 if (static_cast<std::uintptr_t>(wParam) == kLeaveTimerId) leaveTest();
+                break;
+            case msg::WM_MOUSEWHEEL:
+                if (scroller_ && !m_Closing) scroller_->Wheel(static_cast<std::int16_t>((wParam >> 16) & 0xFFFF));
                 break;
             case msg::WM_CUST_UNLOAD_MESSAGE:
                 HideToolTip();
@@ -579,6 +596,14 @@ void MenuLevel::SelectPrevious() {
     }
 }
 
+void MenuLevel::highlightFromKey() {
+    if (m_CurItem <= 0) return;
+    if (scroller_) scroller_->BringIntoView(m_CurItem);
+    EraseHighlight();
+    m_MouseHighlight = false;
+    paintItemHighlighted(m_CurItem, ItemBandTop(m_CurItem), false);
+}
+
 bool MenuLevel::openChildFromKey(std::int32_t x) {
     if (m_CurItem < 1 || m_CurItem > itemCount() || m_hWndChild != 0) return false;
     const tMenuItemInfo& it = item(m_CurItem);
@@ -632,11 +657,14 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
                 key == vk::VK_DOWN ? SelectFirst() : SelectLast();
             else
                 key == vk::VK_DOWN ? SelectNext() : SelectPrevious();
-            if (m_CurItem > 0) {
-                EraseHighlight();
-                m_MouseHighlight = false;
-                paintItemHighlighted(m_CurItem, ItemBandTop(m_CurItem), false);
-            }
+            highlightFromKey();
+            return true;
+        case vk::VK_HOME:
+        case vk::VK_END:
+            if (!scroller_) break;  // a level that fits takes them as any other key
+            if (m_hWndChild != 0) return false;
+            key == vk::VK_HOME ? SelectFirst() : SelectLast();
+            highlightFromKey();
             return true;
         default:
             break;
@@ -647,6 +675,7 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
         if (it.cMIEnabled == VFalse || it.cMIVisible == VFalse) continue;
         const std::int16_t mk = MnemonicVirtualKey(it.cMICaption);
         if (mk != 0 && mk == key) {
+            if (scroller_) scroller_->BringIntoView(i);
             m_ClickItem = i;
             Click();
             return true;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "interaction/level_scroll.h"
 #include "interaction/menu_owner.h"
 #include "model/menu_types.h"
 #include "platform/runtime/subclass_server.h"
@@ -84,6 +85,8 @@ public:
     void DetachMessages();
 
     std::int32_t token() const { return token_; }
+    // The scrolling of a level taller than its monitor; null for a level that fits.
+    LevelScroll* scroller() { return scroller_.get(); }
 
     // ---- fields beyond the painting ones ----
     tMenuInfo m_MenuInfo;
@@ -113,6 +116,7 @@ private:
     bool selectable(std::int16_t i) const;
     PaintItem paintItem(std::int16_t i) const;
     void paintItemHighlighted(std::int16_t i, int bandTop, bool byPointer);
+    void highlightFromKey();
     void enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int button, int shift, float xTw, float yTw);
     void onSeparator();
     void openChildFromPointer(std::int16_t i, std::int32_t x, std::int32_t y);
@@ -136,6 +140,7 @@ private:
     std::int32_t token_ = 0;
     bool leftOpenList_ = false;  // RemoveOpenMenu has run for this level
     bool haveRecord_ = false;
+    std::unique_ptr<LevelScroll> scroller_;
 };
 
 }  // namespace vm

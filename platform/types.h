@@ -63,6 +63,7 @@ constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;
 constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
 constexpr std::uint32_t WM_TIMER = 0x0113;  // 275
 constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;  // 512
+constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;  // 522: the high word of wParam is the turn, 120 a notch
 constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;  // 513
 constexpr std::uint32_t WM_LBUTTONUP = 0x0202;  // 514
 constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;  // 516
@@ -137,7 +138,7 @@ constexpr std::uint32_t EVENT_SYSTEM_MENUPOPUPSTART = 0x0006, EVENT_SYSTEM_MENUP
 constexpr std::int32_t OBJID_WINDOW = 0, OBJID_CLIENT = -4, CHILDID_SELF = 0;
 constexpr std::uint32_t ROLE_SYSTEM_MENUPOPUP = 0x0B, ROLE_SYSTEM_MENUITEM = 0x0C, ROLE_SYSTEM_SEPARATOR = 0x15;
 constexpr std::uint32_t STATE_SYSTEM_UNAVAILABLE = 0x1, STATE_SYSTEM_FOCUSED = 0x4, STATE_SYSTEM_CHECKED = 0x10,
-                        STATE_SYSTEM_HOTTRACKED = 0x80, STATE_SYSTEM_INVISIBLE = 0x8000,
+                        STATE_SYSTEM_HOTTRACKED = 0x80, STATE_SYSTEM_INVISIBLE = 0x8000, STATE_SYSTEM_OFFSCREEN = 0x10000,
                         STATE_SYSTEM_FOCUSABLE = 0x100000, STATE_SYSTEM_HASPOPUP = 0x40000000;
 }  // namespace acc
 

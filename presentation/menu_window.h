@@ -16,6 +16,8 @@
 
 namespace vm {
 
+struct LevelScrollView;
+
 class frmMenu : public Form {
 public:
     frmMenu();
@@ -79,6 +81,8 @@ public:
     std::int16_t m_MenuItemSpacing = 9;
     // The level's rows, laid out once when it was sized (null for a window built another way).
     std::shared_ptr<const RowLayout> m_Rows;
+    // Set when the level is taller than its monitor: m_Rows is then the window of rows shown.
+    std::shared_ptr<LevelScrollView> m_Scroll;
     bool m_MouseHighlight = false;
     bool m_InOpenList = false;
     bool m_RightToLeft = false;

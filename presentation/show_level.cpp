@@ -5,6 +5,7 @@
 #include "presentation/form_canvas.h"
 #include "presentation/item_paint.h"
 #include "presentation/placement.h"
+#include "presentation/scroll_arrows.h"
 #include "presentation/shadows.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"
@@ -37,8 +38,8 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         // back buffer. A failure while measuring still leaves the window loaded and hidden.
         Placement place;
         std::shared_ptr<const RowLayout> rows;
-        std::int32_t widthTwips = 0;
-        std::int16_t heightTwips = 0;
+        std::shared_ptr<LevelScrollView> scroll;
+        std::int32_t widthTwips = 0, heightTwips = 0;
         double wantW = 0, wantH = 0;
         try {
             Platform& p = platform();
@@ -69,7 +70,19 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             }
             release();
             rows = std::make_shared<const RowLayout>(LayOutRows(sizingRowsOf(menu.items), st.spacing, hrow));
-            const std::int16_t h = LevelHeight(*rows, st.menuShadows);
+            std::int32_t h = LevelHeight(*rows, st.menuShadows);
+            // Taller than its monitor: the monitor's height, its rows a window onto the layout.
+            const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
+            const int monitorH = static_cast<int>(roundHalfEven(monitor.height / platform().TwipsPerPixelY()));
+            if (LevelScrolls(h, monitorH)) {
+                y = static_cast<float>(monitor.top);  // from the monitor's top edge down to its bottom
+                scroll = std::make_shared<LevelScrollView>();
+                scroll->content = rows;
+                scroll->clientHeight = h = monitorH;
+                scroll->areaHeight = ScrollAreaHeight(*rows);
+                scroll->shadows = st.menuShadows;
+                rows = ShownRows(*scroll);
+            }
 
             st.iconColumnWidth = IconColumnWidth(st.imageWidth);
             const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
@@ -118,15 +131,18 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         LevelCanvas canvas(*w);
         static const cMemDC kNoMargins;
         st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
+        if (scroll) KeepBackdrop(canvas, *scroll);
         PaintMenuItems(canvas, look, menu.items);
         if (st.menuShadows) {
             DrawMenuShadowRight(canvas, st.visualStyle, st.theme, place.placedLeft);
             DrawMenuShadowBottom(canvas, st.visualStyle, st.theme);
         }
+        if (scroll) DrawScrollAreas(canvas, look, *scroll);
         w->SetPictureFromImage();
 
         w->m_MenuItemSpacing = st.spacing;
         w->m_Rows = rows;
+        w->m_Scroll = scroll;
         frmMenu::InitArgs a;
         a.hWndControl = st.hWndControl;
         a.menuIndex = menu.menuIndex;

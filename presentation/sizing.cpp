@@ -28,7 +28,7 @@ RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::i
     out.spacing = s;
     out.rowHeight = hrow;
     const std::int16_t d = out.halfSpacing = HalfSpacing(s);
-    std::int16_t t = FirstRowTop(s);
+    std::int32_t t = FirstRowTop(s);
     std::int16_t index = 0;
     for (const SizingRow& it : items) {
         ++index;
@@ -39,23 +39,21 @@ RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::i
         r.top = t - d;
         if (it.isRow) {
             r.bottom = t + hrow + d;
-            t = addInt16(addInt16(t, hrow), s);
+            t += hrow + s;
         } else {
             r.separator = true;
             r.bottom = t - 3;
-            t = addInt16(t, static_cast<std::int16_t>(d - 2));
+            t += d - 2;
         }
         out.rows.push_back(r);
     }
-    out.height = checkedInt16(static_cast<std::int64_t>(t) - d);
+    out.height = t - d;
     return out;
 }
 
-std::int16_t LevelHeight(const RowLayout& rows, bool shadows) {
-    return shadows ? addInt16(rows.height, 4) : rows.height;
-}
+std::int32_t LevelHeight(const RowLayout& rows, bool shadows) { return shadows ? rows.height + 4 : rows.height; }
 
-std::int16_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
+std::int32_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
     return LevelHeight(LayOutRows(items, s, hrow), shadows);
 }
 
@@ -68,6 +66,6 @@ std::int32_t LevelWidthTwips(std::int32_t w, std::int16_t tppX) {
     return static_cast<std::int32_t>(roundHalfEven(static_cast<double>(w) * 1.15 * tppX));
 }
 
-std::int16_t LevelHeightTwips(std::int16_t h, std::int16_t tppY) { return mulInt16(h, tppY); }
+std::int32_t LevelHeightTwips(std::int32_t h, std::int16_t tppY) { return h * tppY; }
 
 }  // namespace vm

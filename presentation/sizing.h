@@ -1,6 +1,6 @@
 // The arithmetic that sizes a menu level: row spacing, running height and window size.
-// Every fraction becomes an integer by rounding half to even; heights are 16-bit Integers
-// whose overflow raises 6 "Overflow" and so ends the building of the level.
+// Every fraction becomes an integer by rounding half to even. Spacing and row heights are
+// 16-bit Integers; the running height of a level is a Long, so a level of any length is laid out.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,7 @@ struct RowLayout {
     std::int16_t halfSpacing = 5;  // D
     std::int16_t rowHeight = 0;    // Hrow
     std::vector<LevelRow> rows;    // the visible items, top to bottom
-    std::int16_t height = 0;       // client height without the shadow: the last running top minus D
+    std::int32_t height = 0;       // content height without the shadow: the last running top minus D
 
     // The row of an item, or null when it is invisible or beyond the last.
     const LevelRow* find(std::int16_t item) const;
@@ -50,16 +50,16 @@ struct RowLayout {
 RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight);
 
 // Client height of a level: the layout's height, 4 more with shadows for the bottom shadow.
-std::int16_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
+std::int32_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
                          bool shadows);
-std::int16_t LevelHeight(const RowLayout& rows, bool shadows);
+std::int32_t LevelHeight(const RowLayout& rows, bool shadows);
 
 // Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12, 3 more with shadows.
 std::int32_t LevelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows);
 
 // The window's size in twips: the width with the 15 % of free row end, in double precision;
-// the height multiplied as 16-bit Integers (above 32767 twips it overflows).
+// the height as a Long (a tall level is no overflow).
 std::int32_t LevelWidthTwips(std::int32_t levelWidth, std::int16_t twipsPerPixelX);
-std::int16_t LevelHeightTwips(std::int16_t levelHeight, std::int16_t twipsPerPixelY);
+std::int32_t LevelHeightTwips(std::int32_t levelHeight, std::int16_t twipsPerPixelY);
 
 }  // namespace vm

@@ -42,20 +42,22 @@ TEST_F(Lifetime, KeysThatNoMenuHasShowNothing) {
     }
 }
 
-// A menu too tall to build (its height overflows 16 bits) shows nothing, leaves no level loaded
-// or listed with the hook, and the host keeps receiving every key.
-TEST_F(Lifetime, AMenuTooTallToBuildTakesNoKeyAndHoldsNothing) {
+// A menu taller than the screen shows, scrolled, takes the keys while it is open and, once
+// closed, leaves no level loaded or listed with the hook.
+TEST_F(Lifetime, AMenuTallerThanTheScreenShowsAndHoldsNothingOnceClosed) {
     Velmora30& c = newControl();
     auto items = c.Menus()->Add(u"Tall")->MenuItems();
     for (int i = 0; i < 200; ++i) items->Add(tsMenuCaption, u"Row");
     const std::int32_t clients = hookClientCount();
     c.PopUpMenu(u"Tall", 1500, 1500);
     DoEvents();
+    EXPECT_EQ(menuWindowsLoaded(), 1u);
+    EXPECT_EQ(c.m_OpenMenus.size(), 1u);
+    for (int k : {vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}) input->TapKey(k);
+    EXPECT_TRUE(hostKeys.empty());
     EXPECT_EQ(menuWindowsLoaded(), 0u);
     EXPECT_TRUE(c.m_OpenMenus.empty());
     EXPECT_EQ(hookClientCount(), clients);
-    for (int k : {vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}) input->TapKey(k);
-    EXPECT_EQ(hostKeys, (std::vector<int>{vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}));
 }
 
 TEST_F(Lifetime, ASecondPopUpKeepsTheFirstAndAnEmptyMenuStillShows) {

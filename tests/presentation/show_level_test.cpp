@@ -1,6 +1,7 @@
 // Building a level end to end: size, place, show without activation, and stop early on errors.
 #include "paint_fixture.h"
 
+#include "presentation/scroll_arrows.h"
 #include "presentation/text.h"
 
 namespace vm::testing {
@@ -66,20 +67,38 @@ TEST_F(PaintTest, PlacedInsideTheScreen) {
     EXPECT_EQ(l.screen.bottom, 768);
 }
 
-TEST_F(PaintTest, TooTallALevelStopsHiddenAndLoaded) {
-    // 100 rows of 22 pixels: 2202 px is past the 16-bit twips height at 15 twips per pixel.
-    std::vector<PaintItem> many(100, PaintItem{u"Item", u"", true, true, false, tsMenuCaption});
+TEST_F(PaintTest, ALevelTallerThanTheScreenShowsAtItsHeightFromTheTop) {
+    // 34 rows of 22 pixels and 6 separators of 3: 7 + 34 * 22 + 6 * 3 - 5 = 768, the screen's
+    // height exactly. That level is placed and sized as ever; one row more and it scrolls.
+    std::vector<PaintItem> items(34, PaintItem{u"Item", u"", true, true, false, tsMenuCaption});
+    items.insert(items.begin() + 3, 6, PaintItem{u"", u"", true, true, false, tsMenuSeperator});
     ShowLevelState st = state(tsMS2003, XPBlue, false, false);
-    Level l = build(st, many);
-    EXPECT_EQ(l.hwnd, 0);
-    ASSERT_TRUE(l.w);
-    EXPECT_TRUE(l.w->isLoaded());
-    EXPECT_FALSE(l.w->Visible());
-    // 99 rows fit: 7 + 99 * 22 - 5 = 2180.
-    many.pop_back();
-    Level ok = build(st, many);
-    EXPECT_NE(ok.hwnd, 0);
-    EXPECT_EQ(ok.H, 2180);
+    Level fits = build(st, items, 1500, 1500);
+    ASSERT_NE(fits.hwnd, 0);
+    EXPECT_EQ(fits.H, 768);
+    EXPECT_EQ(fits.screen.top, 0);
+    EXPECT_FALSE(fits.w->m_Scroll);
+    EXPECT_EQ(fits.w->m_Rows->rows.size(), 40u);
+    fits.w->Unload();
+
+    items.push_back(items.back());
+    for (int n : {41, 100, 2000}) {
+        items.resize(static_cast<std::size_t>(n), items.back());
+        Level l = build(st, items, 1500, 6000);
+        ASSERT_NE(l.hwnd, 0) << n;
+        EXPECT_TRUE(l.w->Visible()) << n;
+        EXPECT_EQ(l.H, 768) << n;
+        EXPECT_EQ(l.screen.top, 0) << n;
+        ASSERT_TRUE(l.w->m_Scroll) << n;
+        EXPECT_EQ(l.w->m_Scroll->content->rows.size(), static_cast<std::size_t>(n));
+        // Only whole rows between the two areas are the level's rows.
+        const RowLayout& shown = *l.w->m_Rows;
+        ASSERT_FALSE(shown.rows.empty());
+        EXPECT_EQ(shown.rows.front().item, 1);
+        EXPECT_GT(shown.rows.front().top, l.w->m_Scroll->areaHeight);
+        EXPECT_LT(shown.rows.back().bottom, l.H - 1 - l.w->m_Scroll->areaHeight);
+        l.w->Unload();
+    }
 }
 
 TEST_F(PaintTest, UnknownLookStillShowsTheLevel) {

@@ -59,14 +59,15 @@ TEST(Sizing, LevelWidth) {
     EXPECT_EQ(LevelHeightTwips(71, 15), 1065);
 }
 
-TEST(Sizing, HeightInTwipsOverflowsAbove32767) {
+TEST(Sizing, HeightOfAnyLengthIsALong) {
+    // Past the old 16-bit twips limit (2184 pixels at 15 twips per pixel) nothing overflows.
     EXPECT_EQ(LevelHeightTwips(2184, 15), 32760);
-    try {
-        LevelHeightTwips(2185, 15);
-        ADD_FAILURE() << "no overflow";
-    } catch (const AutomationError& e) {
-        EXPECT_EQ(e.number, 6);
-    }
+    EXPECT_EQ(LevelHeightTwips(2185, 15), 32775);
+    const std::vector<SizingRow> rows(2000, SizingRow{true, true});
+    const RowLayout layout = LayOutRows(rows, 9, 13);
+    EXPECT_EQ(layout.height, 7 + 2000 * 22 - 5);
+    EXPECT_EQ(layout.rows.back().top, 7 + 1999 * 22 - 5);
+    EXPECT_EQ(LevelHeightTwips(LevelHeight(layout, true), 15), (layout.height + 4) * 15);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "interaction/level_scroll.h"
+
+#include "interaction/menu_level.h"
+#include "presentation/item_paint.h"
+
+namespace vm {
+
+LevelScroll::LevelScroll(MenuLevel& level, LevelScrollView& view) : level_(level), view_(view), timer_(level) {
+    timer_.SetInterval(kStepInterval);
+    timer_.OnTimer = [this] { tick(); };
+}
+
+bool LevelScroll::PointerAt(bool inside, float y) {
+    const ScrollArea a = inside ? ScrollAreaAt(view_, y) : ScrollArea::None;
+    if (a != area_) {
+        area_ = a;
+        // The first row moves one interval after the pointer comes to rest on the area.
+        timer_.SetEnabled(false);
+        if (a != ScrollArea::None) timer_.SetEnabled(true);
+    }
+    return a != ScrollArea::None;
+}
+
+void LevelScroll::Stop() {
+    area_ = ScrollArea::None;
+    timer_.SetEnabled(false);
+}
+
+void LevelScroll::tick() {
+    // The pointer may rest without moving: the area is checked against the cursor itself.
+    Point c;
+    Rect rc;
+    Platform& p = platform();
+    p.GetCursorPos(c);
+    p.GetWindowRect(level_.m_hWndMB, rc);
+    const ScrollArea now = rc.contains(c) ? ScrollAreaAt(view_, static_cast<float>(c.y - rc.top)) : ScrollArea::None;
+    if (now == ScrollArea::None || now != area_ || level_.m_Closing) {
+        Stop();
+        return;
+    }
+    ScrollRows(now == ScrollArea::Down ? 1 : -1);
+}
+
+void LevelScroll::Wheel(int delta) {
+    const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : delta < 0 ? -1 : 0);
+    ScrollRows(-notches * kRowsPerNotch);
+}
+
+bool LevelScroll::ScrollRows(int rows) {
+    const std::size_t before = view_.first;
+    for (int n = 0; n < (rows < 0 ? -rows : rows); ++n) {
+        const std::size_t next = StepFirstRow(view_, rows > 0 ? 1 : -1);
+        if (next == view_.first) break;
+        view_.first = next;
+    }
+    const std::size_t f = view_.first;
+    view_.first = before;
+    return f != before && scrollTo(f);
+}
+
+bool LevelScroll::BringIntoView(std::int16_t item) {
+    const std::size_t f = FirstRowShowing(view_, item);
+    return f != view_.first && scrollTo(f);
+}
+
+bool LevelScroll::scrollTo(std::size_t first) {
+    view_.first = first;
+    level_.m_Rows = ShownRows(view_);
+    LevelCanvas canvas(level_);
+    level_.EraseHighlight();
+    RepaintScrolledLevel(canvas, level_.look(), level_.m_Items, view_);
+    level_.SetPictureFromImage();
+    // The current item keeps its highlight where it is now shown.
+    const auto cur = static_cast<std::size_t>(level_.m_CurItem);
+    if (level_.m_CurItem > 0 && cur <= level_.m_Items.size() && level_.m_Rows->find(level_.m_CurItem)) {
+        const PaintItem& it = level_.m_Items[cur - 1];
+        const IconSource icons = level_.look().icons;
+        level_.PaintHighlight(level_.ItemBandTop(level_.m_CurItem),
+                              level_.m_MouseHighlight ? GetHoverIcon(it, icons) : GetKeyboardIcon(it, icons), it);
+    }
+    platform().InvalidateRect(level_.hWnd());
+    return true;
+}
+
+}  // namespace vm

@@ -1,0 +1,170 @@
+#include "presentation/scroll_arrows.h"
+
+#include <algorithm>
+
+#include "platform/runtime/ole_color.h"
+#include "presentation/item_paint.h"
+#include "presentation/palette.h"
+#include "presentation/text.h"
+
+namespace vm {
+
+namespace {
+
+int rnd(double v) { return static_cast<int>(roundHalfEven(v)); }
+
+// The border's bottom row: three rows higher with the bottom shadow.
+int bottomEdge(const LevelScrollView& v) { return v.shadows ? v.clientHeight - 4 : v.clientHeight - 1; }
+
+int rowBottom(const LevelRow& r) { return std::max(r.top, r.bottom); }
+
+int shiftFor(const LevelScrollView& v, std::size_t first) {
+    return ShownRowsTop(v) - v.content->rows[first].top;
+}
+
+std::size_t endFrom(const LevelScrollView& v, std::size_t first) {
+    const auto& rows = v.content->rows;
+    const int shift = shiftFor(v, first), limit = ShownRowsBottom(v);
+    std::size_t k = first;
+    while (k < rows.size() && rowBottom(rows[k]) + shift <= limit) ++k;
+    // A row taller than the space between the areas is still shown alone.
+    return k == first && k < rows.size() ? k + 1 : k;
+}
+
+}  // namespace
+
+LevelScrollView::~LevelScrollView() {
+    if (!backdropDC || !hasPlatform()) return;
+    Platform& p = platform();
+    if (backdropOldBitmap) p.SelectObject(backdropDC, backdropOldBitmap);
+    if (backdropBitmap) p.DeleteObject(backdropBitmap);
+    p.DeleteDC(backdropDC);
+}
+
+int ScrollAreaHeight(const RowLayout& rows) { return rows.spacing + 7; }
+
+bool LevelScrolls(std::int32_t levelHeight, int monitorHeight) { return monitorHeight > 0 && levelHeight > monitorHeight; }
+
+int ShownRowsTop(const LevelScrollView& v) { return v.areaHeight + 1; }
+
+int ShownRowsBottom(const LevelScrollView& v) { return bottomEdge(v) - v.areaHeight - 1; }
+
+std::size_t ShownRowsEnd(const LevelScrollView& v) {
+    if (!v.content || v.content->rows.empty()) return 0;
+    return endFrom(v, v.first);
+}
+
+std::size_t LastFirstRow(const LevelScrollView& v) {
+    if (!v.content || v.content->rows.empty()) return 0;
+    const std::size_t n = v.content->rows.size();
+    for (std::size_t f = 0; f < n; ++f)
+        if (endFrom(v, f) == n) return f;
+    return n - 1;
+}
+
+std::size_t StepFirstRow(const LevelScrollView& v, int direction) {
+    if (!v.content || v.content->rows.empty()) return 0;
+    const auto& rows = v.content->rows;
+    const std::size_t last = LastFirstRow(v);
+    std::size_t f = std::min(v.first, last);
+    if (direction > 0) {
+        if (f >= last) return last;
+        ++f;
+        while (f < last && rows[f].separator) ++f;
+    } else if (direction < 0) {
+        if (f == 0) return 0;
+        --f;
+        while (f > 0 && rows[f].separator) --f;
+    }
+    return f;
+}
+
+std::size_t FirstRowShowing(const LevelScrollView& v, std::int16_t item) {
+    if (!v.content) return v.first;
+    const auto& rows = v.content->rows;
+    std::size_t k = 0;
+    while (k < rows.size() && rows[k].item != item) ++k;
+    if (k == rows.size()) return v.first;
+    if (k < v.first) return k;
+    std::size_t f = v.first;
+    const std::size_t last = LastFirstRow(v);
+    while (f < last && endFrom(v, f) <= k) ++f;
+    return f;
+}
+
+std::shared_ptr<const RowLayout> ShownRows(const LevelScrollView& v) {
+    auto out = std::make_shared<RowLayout>();
+    if (!v.content) return out;
+    out->spacing = v.content->spacing;
+    out->halfSpacing = v.content->halfSpacing;
+    out->rowHeight = v.content->rowHeight;
+    out->height = ShownRowsBottom(v) + 1;
+    if (v.content->rows.empty()) return out;
+    const int shift = shiftFor(v, v.first);
+    const std::size_t end = ShownRowsEnd(v);
+    for (std::size_t k = v.first; k < end; ++k) {
+        LevelRow r = v.content->rows[k];
+        r.top += shift;
+        r.bottom += shift;
+        r.textTop += shift;
+        out->rows.push_back(r);
+    }
+    return out;
+}
+
+ScrollArea ScrollAreaAt(const LevelScrollView& v, float y) {
+    if (y >= 0 && y < static_cast<float>(v.areaHeight + 1)) return ScrollArea::Up;
+    const int edge = bottomEdge(v);
+    if (y > static_cast<float>(edge - v.areaHeight - 1) && y <= static_cast<float>(edge)) return ScrollArea::Down;
+    return ScrollArea::None;
+}
+
+void KeepBackdrop(MenuCanvas& w, LevelScrollView& v) {
+    Platform& p = platform();
+    const int cw = rnd(w.ScaleWidth()), ch = rnd(w.ScaleHeight());
+    if (!v.backdropDC) {
+        v.backdropDC = p.CreateCompatibleDC(w.hDC());
+        v.backdropBitmap = p.CreateCompatibleBitmap(w.hDC(), cw, ch);
+        v.backdropOldBitmap = p.SelectObject(v.backdropDC, v.backdropBitmap);
+    }
+    p.BitBlt(v.backdropDC, 0, 0, cw, ch, w.hDC(), 0, 0, rop::SRCCOPY);
+}
+
+void DrawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v) {
+    try {
+        Platform& p = platform();
+        const Handle hdc = w.hDC();
+        const int right = BorderRight(look, w.ScaleWidth());
+        const int edge = bottomEdge(v), a = v.areaHeight;
+        const Color back = MenuBackColor(look.style, look.theme).color();
+        const std::size_t last = LastFirstRow(v);
+        const Handle previous = p.SelectObject(hdc, w.ArrowFont());
+        p.SetBkModeTransparent(hdc);
+        // Marlett's "5" points up, "6" down.
+        auto area = [&](int top, int bottom, const char* glyph, bool atEnd) {
+            FilledBox(hdc, 1, top, right - 1, bottom, back);
+            Size s;
+            p.GetTextExtentPoint32A(hdc, glyph, s);
+            p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : rgb(0, 0, 0));
+            p.TextOutA(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
+        };
+        area(1, a, "5", v.first == 0);
+        area(edge - a, edge - 1, "6", v.first >= last);
+        if (previous) p.SelectObject(hdc, previous);
+    } catch (const AutomationError&) {
+        // An unknown look leaves the areas as the background painted them.
+    }
+}
+
+void RepaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+                          const LevelScrollView& v) {
+    // Inside the border only: the right shadow beyond it was drawn after the backdrop was kept.
+    const int right = BorderRight(look, w.ScaleWidth());
+    const int top = ShownRowsTop(v) - 1, bottom = ShownRowsBottom(v) + 1;
+    if (v.backdropDC)
+        platform().BitBlt(w.hDC(), 0, top, right + 1, bottom - top + 1, v.backdropDC, 0, top, rop::SRCCOPY);
+    PaintMenuItems(w, look, items);
+    DrawScrollAreas(w, look, v);
+}
+
+}  // namespace vm

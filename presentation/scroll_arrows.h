@@ -1,0 +1,68 @@
+// A level taller than its monitor is shown at the monitor's height with a scroll area at its top
+// and bottom edge. The level's rows are then a window onto the whole layout: the rows from `first`
+// that fit whole between the two areas, moved up so that the first of them starts just below the
+// top area. Everything that reads the level's rows (painting, hit testing, anchors, tooltips,
+// what a screen reader hears) reads that window, so what is shown is what is hit.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "presentation/canvas.h"
+#include "presentation/level.h"
+#include "presentation/sizing.h"
+
+namespace vm {
+
+struct LevelScrollView {
+    LevelScrollView() = default;
+    ~LevelScrollView();
+    LevelScrollView(const LevelScrollView&) = delete;
+    LevelScrollView& operator=(const LevelScrollView&) = delete;
+
+    std::shared_ptr<const RowLayout> content;  // every visible item, as sizing laid them out
+    std::size_t first = 0;                     // index into content->rows of the first row shown
+    int clientHeight = 0;                      // the level's client height (the monitor's)
+    int areaHeight = 0;                        // the height of each scroll area
+    bool shadows = true;
+
+    // The background and border as painted before any item, from which a scroll repaints.
+    Handle backdropDC = 0, backdropBitmap = 0, backdropOldBitmap = 0;
+};
+
+enum class ScrollArea { None, Up, Down };
+
+// The height of each scroll area: the spacing and the arrow glyph's room (16 at the default S = 9).
+int ScrollAreaHeight(const RowLayout& rows);
+// Whether a level of this client height (pixels) is taller than its monitor and so scrolls.
+bool LevelScrolls(std::int32_t levelHeight, int monitorHeight);
+
+// y of the first and last pixel row the shown rows may take.
+int ShownRowsTop(const LevelScrollView& v);
+int ShownRowsBottom(const LevelScrollView& v);
+// One past the last row shown from v.first.
+std::size_t ShownRowsEnd(const LevelScrollView& v);
+// The last value `first` may take: from there on the last row is shown.
+std::size_t LastFirstRow(const LevelScrollView& v);
+// The value of `first` one item row further (+1) or back (-1), separators riding along.
+std::size_t StepFirstRow(const LevelScrollView& v, int direction);
+// The value of `first` that shows the item's row, changing as little as possible; v.first when the
+// item is already shown or has no row.
+std::size_t FirstRowShowing(const LevelScrollView& v, std::int16_t item);
+// The rows as they are on the screen from v.first.
+std::shared_ptr<const RowLayout> ShownRows(const LevelScrollView& v);
+// Which scroll area holds y (window pixels).
+ScrollArea ScrollAreaAt(const LevelScrollView& v, float y);
+
+// Keeps the level's background (painted, no item yet) for later repaints.
+void KeepBackdrop(MenuCanvas& w, LevelScrollView& v);
+// The two areas: the back colour with an arrow glyph in the middle, black, or greyed at the end
+// of the range.
+void DrawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v);
+// The base image again after a scroll: the backdrop between the areas, the rows of look.rows
+// (the shown rows), and the areas.
+void RepaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+                          const LevelScrollView& v);
+
+}  // namespace vm

@@ -1,0 +1,300 @@
+// Levels taller than the screen (768 pixels high here): the scroll areas under a resting pointer
+// on the virtual clock, the wheel, the keys, and everything that reads the rows as they are shown.
+#include "fixture.h"
+
+#include "presentation/scroll_arrows.h"
+
+namespace vm::test {
+namespace {
+
+// Records where the level's rows stood when an event reached the control: a close-first click
+// closes the level before the log sees it.
+class ScrollControl : public TestControl {
+public:
+    using TestControl::TestControl;
+    void RaiseMenuItemEvent(std::int16_t m, std::int16_t i, const std::u16string& name, std::int16_t button,
+                            std::int16_t shift, float x, float y, bool closeFirst) override {
+        firstRowAtEvent = -1;
+        for (Form* f : loadedForms())
+            if (auto* l = dynamic_cast<MenuLevel*>(f); l && l->scroller())
+                firstRowAtEvent = static_cast<int>(l->scroller()->view().first);
+        TestControl::RaiseMenuItemEvent(m, i, name, button, shift, x, y, closeFirst);
+    }
+    int firstRowAtEvent = -1;
+};
+
+class Scroll : public Interaction {
+protected:
+    void SetUp() override {
+        Interaction::SetUp();
+        c.reset();
+        auto sc = std::make_unique<ScrollControl>(host);
+        control = sc.get();
+        c = std::move(sc);
+        c->monitor.AttachHostMessages();
+    }
+
+    // n captions "Item k" with keys "ik"; a sub-menu item where sub says, opening "Sub".
+    std::shared_ptr<MenuLevel> tall(int n, int sub = 0) {
+        auto m = c->menu(u"Tall");
+        for (int k = 1; k <= n; ++k) {
+            const std::u16string num = u16(k);
+            if (k == sub)
+                c->item(m, u"i" + num, u"Sub " + num, tsSubMenu, u"Sub");
+            else
+                c->item(m, u"i" + num, u"Item " + num, tsMenuCaption, u"", u"", u"tip " + num);
+        }
+        auto s = c->menu(u"Sub");
+        c->item(s, u"x", u"&Xylo");
+        c->item(s, u"y", u"&Yam");
+        return c->PopUpMenu(u"Tall", 1500, 3000);
+    }
+    static std::u16string u16(int k) {
+        std::u16string s;
+        for (char ch : std::to_string(k)) s += static_cast<char16_t>(ch);
+        return s;
+    }
+    static std::size_t first(MenuLevel& l) { return l.scroller()->view().first; }
+    static const LevelRow* shown(MenuLevel& l, int item) { return l.rows().find(static_cast<std::int16_t>(item)); }
+    static int bottomAreaY(MenuLevel& l) { return l.ScaleHeight() - 4 - l.m_Scroll->areaHeight / 2; }
+    // The item whose row holds the middle of the level.
+    static int itemAtMiddle(MenuLevel& l) {
+        const int y = l.ScaleHeight() / 2;
+        for (const LevelRow& r : l.rows().rows)
+            if (!r.separator && y >= r.top && y <= r.bottom) return r.item;
+        return 0;
+    }
+    // Every colour in the area's rows, left to right, top to bottom.
+    std::set<Color> areaColours(MenuLevel& l, bool top) {
+        std::set<Color> out;
+        const int a = l.m_Scroll->areaHeight, h = l.ScaleHeight() - 4;
+        for (int y = top ? 1 : h - a; y <= (top ? a : h - 1); ++y)
+            for (int x = 1; x < l.ScaleWidth() - 5; ++x) out.insert(desk.GetPixel(l.hDC(), x, y));
+        return out;
+    }
+    ScrollControl* control = nullptr;
+};
+
+TEST_F(Scroll, ALevelThatFitsHasNoScrollAndTakesNoHomeOrEnd) {
+    auto l = tall(30);
+    ASSERT_TRUE(l);
+    EXPECT_FALSE(l->scroller());
+    EXPECT_FALSE(l->m_Scroll);
+    input->TapKey(vk::VK_DOWN);
+    input->TapKey(vk::VK_DOWN);
+    EXPECT_EQ(l->m_CurItem, 2);
+    EXPECT_FALSE(l->ProcessKey(vk::VK_END, false, false, false));
+    EXPECT_FALSE(l->ProcessKey(vk::VK_HOME, false, false, false));
+    EXPECT_EQ(l->m_CurItem, 2);
+}
+
+TEST_F(Scroll, TheLevelTakesTheScreensHeightFromItsTopAndShowsWholeRowsBetweenTheAreas) {
+    auto l = tall(45);
+    ASSERT_TRUE(l && l->scroller());
+    Rect rc;
+    desk.GetWindowRect(l->hWnd(), rc);
+    EXPECT_EQ(rc.top, 0);
+    EXPECT_EQ(rc.bottom, 768);
+    const RowLayout& rows = l->rows();
+    ASSERT_GT(rows.rows.size(), 20u);
+    EXPECT_EQ(rows.rows.front().item, 1);
+    EXPECT_EQ(rows.rows.front().top, l->m_Scroll->areaHeight + 1);
+    EXPECT_LE(rows.rows.back().bottom, l->ScaleHeight() - 4 - l->m_Scroll->areaHeight - 1);
+    // Rows keep their spacing: 22 pixels apart.
+    EXPECT_EQ(rows.rows[1].top - rows.rows[0].top, 22);
+    EXPECT_TRUE(l->scroller()->atStart());
+    EXPECT_FALSE(l->scroller()->atEnd());
+}
+
+TEST_F(Scroll, ThePointerRestingOnAnAreaStepsOneRowPerIntervalUntilTheEnd) {
+    auto l = tall(45);
+    ASSERT_TRUE(l && l->scroller());
+    const std::set<Color> topAtStart = areaColours(*l, true), bottomAtStart = areaColours(*l, false);
+    EXPECT_TRUE(topAtStart.count(resolveOleColor(kOleGrayText)));  // greyed: nothing above
+    EXPECT_TRUE(bottomAtStart.count(rgb(0, 0, 0)));
+
+    moveTo(*l, 40, bottomAreaY(*l));
+    EXPECT_TRUE(l->scroller()->stepping());
+    input->Advance(LevelScroll::kStepInterval - 1);
+    EXPECT_EQ(first(*l), 0u);
+    input->Advance(1);
+    EXPECT_EQ(first(*l), 1u);
+    EXPECT_EQ(l->rows().rows.front().item, 2);
+    input->Advance(LevelScroll::kStepInterval * 3);
+    EXPECT_EQ(first(*l), 4u);
+    // To the end and no further; then the bottom arrow is the greyed one.
+    input->Advance(LevelScroll::kStepInterval * 60);
+    EXPECT_TRUE(l->scroller()->atEnd());
+    EXPECT_EQ(l->rows().rows.back().item, 45);
+    EXPECT_TRUE(areaColours(*l, false).count(resolveOleColor(kOleGrayText)));
+    EXPECT_TRUE(areaColours(*l, true).count(rgb(0, 0, 0)));
+
+    // Onto a row: the scroll stops there.
+    const std::size_t atEnd = first(*l);
+    moveTo(*l, 40, l->ScaleHeight() / 2);
+    EXPECT_FALSE(l->scroller()->stepping());
+    input->Advance(LevelScroll::kStepInterval * 5);
+    EXPECT_EQ(first(*l), atEnd);
+
+    // The top area scrolls back; leaving the level stops it too.
+    moveTo(*l, 40, 3);
+    input->Advance(LevelScroll::kStepInterval * 2);
+    EXPECT_EQ(first(*l), atEnd - 2);
+    input->MoveMouse(5, 5);  // on the host's desktop, left of the level
+    input->Advance(LevelScroll::kStepInterval * 5);
+    EXPECT_EQ(first(*l), atEnd - 2);
+    EXPECT_TRUE(c->events.empty() || c->names().back().rfind("Move", 0) == 0);
+}
+
+TEST_F(Scroll, TheWheelScrollsThreeRowsANotchOnTheLevelOrThroughTheControlsWindow) {
+    auto l = tall(45);
+    ASSERT_TRUE(l && l->scroller());
+    moveTo(*l, 40, l->ScaleHeight() / 2);
+    const int before = itemAtMiddle(*l);
+    desk.SendMessage(l->hWnd(), msg::WM_MOUSEWHEEL, static_cast<std::uintptr_t>(-120) << 16, 0);
+    EXPECT_EQ(first(*l), 3u);
+    EXPECT_EQ(itemAtMiddle(*l), before + 3);
+    desk.SendMessage(c->hwnd, msg::WM_MOUSEWHEEL, static_cast<std::uintptr_t>(-240 & 0xFFFF) << 16, 0);
+    EXPECT_EQ(first(*l), 9u);
+    desk.SendMessage(l->hWnd(), msg::WM_MOUSEWHEEL, static_cast<std::uintptr_t>(120 * 5) << 16, 0);
+    EXPECT_EQ(first(*l), 0u);
+    // Through the control's window only while the pointer is on the level.
+    input->MoveMouse(5, 5);
+    desk.SendMessage(c->hwnd, msg::WM_MOUSEWHEEL, static_cast<std::uintptr_t>(-120 & 0xFFFF) << 16, 0);
+    EXPECT_EQ(first(*l), 0u);
+}
+
+TEST_F(Scroll, KeysBringTheirItemIntoViewThroughTheWrapAndHomeAndEnd) {
+    auto l = tall(45);
+    ASSERT_TRUE(l && l->scroller());
+    struct Step {
+        int key, item;
+    };
+    // Up with nothing highlighted takes the last item; Down wraps to the first; Home and End.
+    const Step steps[] = {{vk::VK_UP, 45},  {vk::VK_DOWN, 1},  {vk::VK_UP, 45},  {vk::VK_UP, 44},
+                          {vk::VK_HOME, 1}, {vk::VK_END, 45},  {vk::VK_HOME, 1}, {vk::VK_DOWN, 2}};
+    for (const Step& s : steps) {
+        input->TapKey(s.key);
+        EXPECT_EQ(l->m_CurItem, s.item) << "key " << s.key;
+        const LevelRow* r = shown(*l, s.item);
+        ASSERT_TRUE(r) << "item " << s.item << " not shown";
+        EXPECT_EQ(l->ItemBandTop(static_cast<std::int16_t>(s.item)), r->top);
+    }
+    // Down through every item: each one shown as it is highlighted, the rows moving one at a time.
+    for (int k = 3; k <= 45; ++k) {
+        const std::size_t was = first(*l);
+        input->TapKey(vk::VK_DOWN);
+        ASSERT_EQ(l->m_CurItem, k);
+        ASSERT_TRUE(shown(*l, k)) << k;
+        EXPECT_LE(first(*l) - was, 1u) << k;
+    }
+    EXPECT_TRUE(l->scroller()->atEnd());
+    EXPECT_TRUE(c->events.empty());  // the keyboard raises no pointer events
+    // The highlight is painted where the row is now: the highlight colour at the row's middle.
+    const LevelRow* r = shown(*l, 45);
+    EXPECT_EQ(desk.GetPixel(l->hDC(), 40, r->top + 1), HighlightFillColor(l->m_VisualStyle, l->m_Theme).color());
+}
+
+TEST_F(Scroll, AMnemonicBringsItsItemIntoViewBeforeItIsChosen) {
+    auto m = c->menu(u"Tall");
+    for (int k = 1; k <= 44; ++k) c->item(m, u"i" + u16(k), u"Item " + u16(k));
+    c->item(m, u"z", u"&Zed");
+    auto l = c->PopUpMenu(u"Tall", 1500, 3000);
+    ASSERT_TRUE(l && l->scroller());
+    input->TapKey('Z');
+    ASSERT_EQ(c->names(), (std::vector<std::string>{"Click45"}));
+    EXPECT_EQ(static_cast<std::size_t>(control->firstRowAtEvent), LastFirstRow(*l->m_Scroll));
+}
+
+TEST_F(Scroll, PointerHitsTheRowsAsShownAndEventsGiveThePointersScreenPlace) {
+    auto l = tall(45);
+    ASSERT_TRUE(l && l->scroller());
+    ASSERT_TRUE(l->scroller()->ScrollRows(7));
+    const LevelRow* r = shown(*l, 10);
+    ASSERT_TRUE(r);
+    const int y = (r->top + r->bottom) / 2;
+    EXPECT_EQ(l->ItemFromY(static_cast<float>(y)), 10);
+    EXPECT_EQ(l->ItemFromY(3.0f), 0);  // the top area holds no item
+    EXPECT_EQ(l->ItemFromY(static_cast<float>(bottomAreaY(*l))), 0);
+    moveTo(*l, 40, y);
+    EXPECT_EQ(l->m_CurItem, 10);
+    Rect rc;
+    desk.GetWindowRect(l->hWnd(), rc);
+    input->PressButton(vk::VK_LBUTTON);
+    input->ReleaseButton(vk::VK_LBUTTON);
+    ASSERT_EQ(c->names(), (std::vector<std::string>{"Move10", "Down10", "Up10", "Click10"}));
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(c->events[k].x, (rc.left + 40) * 15.0f);
+        EXPECT_EQ(c->events[k].y, (rc.top + y) * 15.0f);
+    }
+}
+
+TEST_F(Scroll, AChildFromAScrolledRowOpensBesideThatRow) {
+    auto l = tall(45, 40);
+    ASSERT_TRUE(l && l->scroller());
+    EXPECT_FALSE(shown(*l, 40));
+    // Half way down, so that the child has room below its row.
+    ASSERT_TRUE(l->scroller()->ScrollRows(20));
+    const LevelRow* r = shown(*l, 40);
+    ASSERT_TRUE(r);
+    Rect parent;
+    desk.GetWindowRect(l->hWnd(), parent);
+    moveTo(*l, 40, (r->top + r->bottom) / 2);
+    ASSERT_GT(l->m_hWndChild, 0);
+    Rect child;
+    desk.GetWindowRect(l->m_hWndChild, child);
+    EXPECT_EQ(child.top, parent.top + r->top);
+    EXPECT_EQ(child.left, parent.left + static_cast<int>(roundHalfEven(l->ScaleWidth() - 4.0)));
+
+    // By the keyboard: the row is brought into view first and the child opens beside it.
+    l->CloseChild();
+    l->scroller()->ScrollRows(-40);
+    input->MoveMouse(5, 5);
+    input->Advance(20);
+    for (int k = 0; k < 40; ++k) input->TapKey(vk::VK_DOWN);
+    ASSERT_EQ(l->m_CurItem, 40);
+    l->scroller()->ScrollRows(10);
+    input->TapKey(vk::VK_RIGHT);
+    ASSERT_GT(l->m_hWndChild, 0);
+    r = shown(*l, 40);
+    ASSERT_TRUE(r);
+    desk.GetWindowRect(l->m_hWndChild, child);
+    EXPECT_EQ(child.top, parent.top + r->top);
+}
+
+TEST_F(Scroll, AScreenReaderHearsTheShownPlacesAndWhichItemsAreScrolledOut) {
+    auto l = tall(45);
+    ASSERT_TRUE(l && l->scroller());
+    auto face = desk.accessibleSource(l->hWnd());
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->childCount(), 45);
+    l->scroller()->ScrollRows(5);
+    Rect rc;
+    desk.GetWindowRect(l->hWnd(), rc);
+    AccessibleInfo six, one;
+    ASSERT_TRUE(face->describe(6, six));
+    EXPECT_EQ(six.location.top, rc.top + shown(*l, 6)->top);
+    EXPECT_FALSE(six.state & acc::STATE_SYSTEM_OFFSCREEN);
+    ASSERT_TRUE(face->describe(1, one));
+    EXPECT_TRUE(one.state & acc::STATE_SYSTEM_OFFSCREEN);
+    EXPECT_EQ(face->childAt(Point{rc.left + 40, rc.top + (shown(*l, 6)->top + shown(*l, 6)->bottom) / 2}), 6);
+    EXPECT_EQ(face->childAt(Point{rc.left + 40, rc.top + 3}), acc::CHILDID_SELF);
+}
+
+TEST_F(Scroll, A120ItemLevelAndOneOf2000ShowAndScrollToTheirEnd) {
+    for (int n : {120, 2000}) {
+        auto l = tall(n);
+        ASSERT_TRUE(l && l->scroller()) << n;
+        EXPECT_TRUE(desk.IsWindowVisible(l->hWnd()));
+        input->TapKey(vk::VK_END);
+        EXPECT_EQ(l->m_CurItem, n);
+        EXPECT_TRUE(l->scroller()->atEnd());
+        EXPECT_EQ(l->rows().rows.back().item, n);
+        input->TapKey(vk::VK_ESCAPE);
+        EXPECT_EQ(levelCount(), 0u);
+        c->store = MenuStore();
+    }
+}
+
+}  // namespace
+}  // namespace vm::test
