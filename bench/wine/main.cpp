@@ -180,7 +180,7 @@ void highlightSection(int rounds) {
 // What one shown level holds in images: right after its first paint, and at most while the
 // highlight walks over every item (the rows set aside under the lit bands come and go).
 void memorySection() {
-    printHeader("Images of a shown level (bytes)");
+    std::printf("\n### Images of a shown level (bytes)\n\n");
     std::printf("| items | level | one full-size image | after showing | most while moving the highlight | full-size images |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (int n : {10, 50, 90}) {
