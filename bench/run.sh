@@ -29,7 +29,7 @@ for t in native win32 win64; do
   dir="build/bench-$t"
   args=(-S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON)
   [[ -n "${toolchain[$t]}" ]] && args+=("-DCMAKE_TOOLCHAIN_FILE=${toolchain[$t]}")
-  if ! { cmake "${args[@]}" && ninja -C "$dir" ${targets[$t]}; } > "$results/build-$t.log" 2>&1; then
+  if ! { cmake "${args[@]}" && ninja -j6 -C "$dir" ${targets[$t]}; } > "$results/build-$t.log" 2>&1; then
     echo "bench: build $t failed ($results/build-$t.log):" >&2
     grep -E "error|FAILED" "$results/build-$t.log" | head -20 >&2
     exit 1

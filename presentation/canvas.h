@@ -29,6 +29,9 @@ public:
     // The font of the sub-menu arrow ("Marlett", 10 points, the current font's other attributes),
     // made once and kept by the canvas's owner; the arrow painter selects it in and out.
     virtual Handle ArrowFont() = 0;
+    // The painter is about to draw into r (client pixels, right and bottom excluded): a canvas
+    // whose picture lies in its image sets aside what is there first.
+    virtual void AboutToDraw(const Rect& /*r*/) {}
 };
 
 // Drawing conventions of the painters; corners are included and may come in any order.

@@ -28,6 +28,7 @@ public:
     void SetFontSize(double points) override { f_.SetFontSize(points); }
     double TextWidth(const std::u16string& s) override { return f_.TextWidth(s); }
     double TextHeight(const std::u16string& s) override { return f_.TextHeight(s); }
+    void AboutToDraw(const Rect& r) override { f_.KeepPictureUnder(r); }
     // A canvas of its own keeps the arrow font for its lifetime; a menu window's canvas
     // (LevelCanvas) keeps it for the level's.
     Handle ArrowFont() override {

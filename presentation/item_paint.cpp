@@ -92,6 +92,7 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
     const int ah = side == PainterSide::Control ? gh : rnd(MeasureLineHeight(hdc));
     const int y = rnd((r.bottom - r.top) / 2.0 + r.top - ah / 2.0);
     const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - 9) : 9;
+    w.AboutToDraw(Rect{x, y, x + aw, y + gh});
     p.TextOutA(hdc, x, y, !look.rightToLeft ? "4" : "3");
     if (previous) p.SelectObject(hdc, previous);
     return Rect{x, y, x + aw, y + gh};
@@ -128,6 +129,7 @@ RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC
         const int bottom = look.menuShadows ? rnd(sh - 4) : rnd(sh - 1);
         const int right = BorderRight(look, sw);
         const int c = look.iconColumnWidth;
+        w.AboutToDraw(Rect{0, 0, rnd(sw), rnd(sh)});
         w.SetBackColor(MenuBackColor(look.style, look.theme).color());
         Box(w.hDC(), 0, 0, right, bottom, MenuBorderColor(look.style, look.theme).color());
         if (look.style == tsMS2003) {
@@ -151,6 +153,7 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         Handle hdc = w.hDC();
         platform().SetBkModeTransparent(hdc);
         const int W = rnd(w.ScaleWidth());
+        w.AboutToDraw(Rect{0, 0, W, rnd(w.ScaleHeight())});
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
         const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
         const RowLayout rows = look.rows ? *look.rows : LayOutRows(sizingRowsOf(items), look.spacing, RowHeight(ht, look.imageHeight));
@@ -249,6 +252,7 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
                 known = false;
         }
         if (known) band = Rect{0, std::max(0, std::min({a, yi - 2, rc.top, yTick - 5})), W, std::min(whole.bottom, bottom)};
+        w.AboutToDraw(band);
 
         if (r.enabled) {
             FilledBox(hdc, 2, a, xh, yh, HighlightFillColor(look.style, look.theme).color());

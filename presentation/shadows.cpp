@@ -98,6 +98,7 @@ void shadowRight(MenuCanvas& w, const Shade& shade) {
     if (g.W < 3 || g.H <= 0) return;
     std::vector<Color> px = screenBlock(Rect{g.L + g.W - 3, g.T, g.L + g.W, g.T + g.H});
     const Shades s = g.H > 3 ? shadesOf(shade, 3) : Shades{{}, 3};
+    w.AboutToDraw(Rect{g.W - 3, 0, g.W, g.H});
     shadeStrip(w.hDC(), Rect{g.W - 3, 0, g.W, g.H}, px, 3, g.H, s,
                [](int k, int n) { return static_cast<std::size_t>(n) * 3 + k; });
 }
@@ -109,6 +110,7 @@ void shadowBottom(MenuCanvas& w, int rows, const Shade& shade) {
     std::vector<Color> px = screenBlock(Rect{g.L, g.T + g.H - rows, g.L + g.W, g.T + g.H});
     const Shades s = g.W > 3 ? shadesOf(shade, rows) : Shades{{}, rows};
     const int W = g.W;
+    w.AboutToDraw(Rect{0, g.H - rows, g.W, g.H});
     shadeStrip(w.hDC(), Rect{0, g.H - rows, g.W, g.H}, px, rows, g.W, s,
                [W](int k, int n) { return static_cast<std::size_t>(k) * W + n; });
 }

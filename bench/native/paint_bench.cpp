@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <utility>
 
 #include "bench/common/levels.h"
 #include "bench/common/paint_ops.h"
@@ -15,11 +16,12 @@ namespace {
 
 int gFailures = 0;
 
-// One shown level per size, kept for the whole run.
-ShownLevel& level(int n) {
-    static std::map<int, ShownLevel> all;
-    auto it = all.find(n);
-    if (it == all.end()) it = all.emplace(n, showLevel(captionItems(n), 40, 20)).first;
+// One shown level per size, kept for the whole run; the repaints draw over a second one, so that
+// the moves keep a base image that only their bands were set aside from.
+ShownLevel& level(int n, bool forRepaint = false) {
+    static std::map<std::pair<int, bool>, ShownLevel> all;
+    auto it = all.find({n, forRepaint});
+    if (it == all.end()) it = all.emplace(std::pair{n, forRepaint}, showLevel(captionItems(n), forRepaint ? 400 : 40, 20)).first;
     return it->second;
 }
 
@@ -38,7 +40,7 @@ void BM_MoveHighlight(benchmark::State& state) {
 
 void BM_RepaintLevel(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    ShownLevel& l = level(n);
+    ShownLevel& l = level(n, true);
     if (!l.painted) {
         ++gFailures;
         state.SkipWithError("the level never painted");

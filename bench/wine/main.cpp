@@ -1,5 +1,5 @@
 // The benchmarks that need the real desktop, run under Wine (both bitnesses) on the win32 backend:
-//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile]
+//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|memory]
 // Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
 // the cases measured side by side in that run. The exit status is non-zero when a case failed
 // (a level that never painted, a system menu that never went idle, shadows that differ).
@@ -21,6 +21,9 @@ namespace {
 
 int gFailures = 0;
 constexpr int kX = 40, kY = 20;  // where every popup opens, screen pixels
+
+// Right of a shown level, where a second one does not cover it.
+int besideLevel(frmMenu& w) { return w.ScaleWidth() + 20; }
 
 double failed(const char* what) {
     ++gFailures;
@@ -139,12 +142,17 @@ void highlightSection(int rounds) {
             failed("band restore differs from the whole erase");
         }
         w.EraseHighlight();
+        // The repaints draw over the whole level: they run on a second level of their own, so that
+        // the moves keep a base image that only their bands were set aside from.
+        ShownLevel r = showLevel(items, kX + besideLevel(w), kY);
+        if (!r.painted) failed("level for the repaint never painted");
+        frmMenu& rw = *r.w;
         int cur = 0, bandCur = 0;
         const std::vector<Case> cases = {
             {"move highlight by one item", perOp([&] { moveHighlight(w, items, cur, false); }, 20)},
-            {"repaint whole level", perOp([&] { repaintLevel(w, items, false); }, 5)},
+            {"repaint whole level", perOp([&] { repaintLevel(rw, items, false); }, 5)},
             {"move highlight, then UpdateWindow", perOp([&] { moveHighlight(w, items, cur, true); }, 20)},
-            {"repaint whole level, then UpdateWindow", perOp([&] { repaintLevel(w, items, true); }, 5)},
+            {"repaint whole level, then UpdateWindow", perOp([&] { repaintLevel(rw, items, true); }, 5)},
             {"reference: band restore from a copy", perOp([&] { band.move(w, items, bandCur); }, 20)},
             // The parts of the move, for the profile.
             {"  whole erase to the base image (Cls) only", perOp([&] { w.Cls(); }, 20)},
@@ -164,8 +172,39 @@ void highlightSection(int rounds) {
         printRatio("repaint / move (drawing only)", s[1].median(), s[0].median(), ">= 10");
         printRatio("repaint / move (with UpdateWindow)", s[3].median(), s[2].median(), ">= 10");
         printRatio("repaint / reference band move (drawing only)", s[1].median(), s[4].median(), ">= 10");
+        closeLevel(r);
         closeLevel(l);
     }
+}
+
+// What one shown level holds in images: right after its first paint, and at most while the
+// highlight walks over every item (the rows set aside under the lit bands come and go).
+void memorySection() {
+    std::printf("\n### Images of a shown level (bytes)\n\n");
+    std::printf("| items | level | one full-size image | after showing | most while moving the highlight | full-size images |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (int n : {10, 50, 90}) {
+        const std::vector<PaintItem> items = captionItems(n);
+        ShownLevel l = showLevel(items, kX, kY);
+        if (!l.painted) {
+            failed("level for the memory count never painted");
+            closeLevel(l);
+            continue;
+        }
+        frmMenu& w = *l.w;
+        const std::size_t full = static_cast<std::size_t>(w.ScaleWidth()) * w.ScaleHeight() * 4;
+        const std::size_t shown = w.imageBytes();
+        std::size_t most = shown;
+        int cur = 0;
+        for (int i = 0; i < n; ++i) {
+            moveHighlight(w, items, cur, true);
+            most = std::max(most, w.imageBytes());
+        }
+        std::printf("| %d | %dx%d | %zu | %zu | %zu | %.2f |\n", n, w.ScaleWidth(), w.ScaleHeight(), full, shown, most,
+                    double(most) / double(full));
+        closeLevel(l);
+    }
+    std::printf("\n");
 }
 
 void profileSection(int rounds) {
@@ -280,6 +319,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "highlight") highlightSection(rounds);
     if (only.empty() || only == "shadow") shadowSection(rounds);
     if (only.empty() || only == "profile") profileSection(rounds);
+    if (only.empty() || only == "memory") memorySection();
 
     sys::stop();
     for (Form* f : loadedForms()) f->Unload();

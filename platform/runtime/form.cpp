@@ -363,6 +363,7 @@ bool Form::ensureBuffer() {
     p.GetClientRect(hwnd_, rc);
     Size want{std::max(rc.width(), 1), std::max(rc.height(), 1)};
     if (want == bufferSize_) return true;
+    detachPicture();  // the picture keeps its own size; the image's rows do not
     Handle nb = screenBitmap(want.cx, want.cy);
     withBitmapDC(nb, [&](Handle dc) {
         p.FillSolidRect(dc, Rect{0, 0, want.cx, want.cy}, resolveOleColor(backColor_));
@@ -392,9 +393,13 @@ void Form::fillRect(int l, int t, int r, int b, Color c) {
 
 void Form::Cls() {
     if (!ensureBuffer()) return;
-    fillRect(0, 0, bufferSize_.cx, bufferSize_.cy, resolveOleColor(backColor_));
-    if (Handle pdc = pictureDC())
-        platform().BitBlt(memDC_, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
+    if (pictureInImage_) {
+        restoreKeptRows(Rect{0, 0, bufferSize_.cx, bufferSize_.cy});
+    } else {
+        fillRect(0, 0, bufferSize_.cx, bufferSize_.cy, resolveOleColor(backColor_));
+        if (Handle pdc = pictureDC())
+            platform().BitBlt(memDC_, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
+    }
     invalidate();
 }
 
@@ -403,6 +408,11 @@ void Form::RestorePicture(const vm::Rect& r) {
     const Rect in{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, bufferSize_.cx),
                   std::min(r.bottom, bufferSize_.cy)};
     if (in.right <= in.left || in.bottom <= in.top) return;
+    if (pictureInImage_) {
+        restoreKeptRows(in);
+        invalidate(in);
+        return;
+    }
     // The back colour only shows where the picture does not reach.
     const bool covered = picture_ && in.right <= pictureSize_.cx && in.bottom <= pictureSize_.cy;
     if (!covered) fillRect(in.left, in.top, in.right, in.bottom, resolveOleColor(backColor_));
@@ -416,10 +426,115 @@ void Form::RestorePicture(const vm::Rect& r) {
 void Form::SetPictureFromImage() {
     if (!ensureBuffer()) return;
     dropPicture();
-    picture_ = screenBitmap(bufferSize_.cx, bufferSize_.cy);
+    pictureInImage_ = true;
     pictureSize_ = bufferSize_;
-    if (Handle pdc = pictureDC())
-        platform().BitBlt(pdc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
+    keptRow_.assign(static_cast<std::size_t>(bufferSize_.cy), -1);
+}
+
+void Form::KeepPictureUnder(const vm::Rect& r) {
+    if (!pictureInImage_ || !memDC_) return;
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, static_cast<int>(keptRow_.size()));
+    if (std::min(r.right, bufferSize_.cx) <= std::max(r.left, 0)) return;
+    // Whole rows: bands are as wide as the form, and a row is set aside at most once.
+    for (int y = top; y < bottom;) {
+        if (keptRow_[y] >= 0) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < bottom && keptRow_[end] < 0) ++end;
+        const int n = end - y;
+        if (!growStore(storeUsed_ + n)) {
+            detachPicture();  // more rows than the image has: a copy of the whole picture is cheaper
+            return;
+        }
+        platform().BitBlt(storeDC_, 0, storeUsed_, bufferSize_.cx, n, memDC_, 0, y, rop::SRCCOPY);
+        for (int i = 0; i < n; ++i) keptRow_[y + i] = storeUsed_ + i;
+        storeUsed_ += n;
+        keptCount_ += n;
+        y = end;
+    }
+}
+
+void Form::restoreKeptRows(const vm::Rect& in) {
+    const bool wholeRows = in.left <= 0 && in.right >= bufferSize_.cx;
+    const int bottom = std::min(in.bottom, bufferSize_.cy);
+    for (int y = std::max(in.top, 0); y < bottom;) {
+        const int s = keptRow_[y];
+        if (s < 0) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < bottom && keptRow_[end] == s + (end - y)) ++end;
+        platform().BitBlt(memDC_, in.left, y, in.width(), end - y, storeDC_, in.left, s, rop::SRCCOPY);
+        if (wholeRows) {
+            for (int i = y; i < end; ++i) keptRow_[i] = -1;
+            keptCount_ -= end - y;
+        }
+        y = end;
+    }
+    if (keptCount_ == 0) storeUsed_ = 0;  // the store's rows are free again
+}
+
+bool Form::growStore(int rows) {
+    if (rows <= storeRows_) return true;
+    if (rows > bufferSize_.cy) return false;
+    Platform& p = platform();
+    const int want = std::max(rows, std::min(storeRows_ * 2, bufferSize_.cy));
+    const Handle nb = screenBitmap(bufferSize_.cx, want);
+    if (!nb) return false;
+    if (!storeDC_) {
+        Handle screen = p.GetDC(0);
+        storeDC_ = p.CreateCompatibleDC(screen);
+        p.ReleaseDC(0, screen);
+        oldStoreBitmap_ = p.SelectObject(storeDC_, nb);
+    } else {
+        if (storeUsed_ > 0)
+            withBitmapDC(nb, [&](Handle dc) { p.BitBlt(dc, 0, 0, bufferSize_.cx, storeUsed_, storeDC_, 0, 0, rop::SRCCOPY); });
+        p.SelectObject(storeDC_, nb);
+        p.DeleteObject(store_);
+    }
+    store_ = nb;
+    storeRows_ = want;
+    return true;
+}
+
+void Form::detachPicture() {
+    if (!pictureInImage_) return;
+    const Size size = pictureSize_;
+    const Handle copy = screenBitmap(size.cx, size.cy);
+    withBitmapDC(copy, [&](Handle dc) {
+        Platform& p = platform();
+        p.BitBlt(dc, 0, 0, size.cx, size.cy, memDC_, 0, 0, rop::SRCCOPY);
+        for (int y = 0; y < size.cy && y < static_cast<int>(keptRow_.size()); ++y)
+            if (keptRow_[y] >= 0) p.BitBlt(dc, 0, y, size.cx, 1, storeDC_, 0, keptRow_[y], rop::SRCCOPY);
+    });
+    dropPicture();
+    picture_ = copy;
+    pictureSize_ = size;
+}
+
+void Form::dropStore() {
+    Platform& p = platform();
+    if (storeDC_) {
+        if (oldStoreBitmap_) p.SelectObject(storeDC_, oldStoreBitmap_);
+        p.DeleteDC(storeDC_);
+    }
+    if (store_) p.DeleteObject(store_);
+    storeDC_ = store_ = oldStoreBitmap_ = 0;
+    storeRows_ = storeUsed_ = keptCount_ = 0;
+    keptRow_.clear();
+    pictureInImage_ = false;
+}
+
+std::size_t Form::imageBytes() const {
+    // Bitmaps of the screen's format: four bytes a pixel on a true-colour desktop.
+    auto area = [](int w, int h) { return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)); };
+    std::size_t px = memDC_ ? area(bufferSize_.cx, bufferSize_.cy) : 0;
+    if (picture_) px += area(pictureSize_.cx, pictureSize_.cy);
+    px += area(bufferSize_.cx, storeRows_);
+    return px * 4;
 }
 
 void Form::ClearPicture() { dropPicture(); }
@@ -445,28 +560,33 @@ void Form::dropPicture() {
     if (picture_) p.DeleteObject(picture_);
     picture_ = pictureDC_ = oldPictureBitmap_ = 0;
     pictureSize_ = Size{};
+    dropStore();
 }
 
 void Form::Box(int x1, int y1, int x2, int y2, OleColor c) {
     if (!ensureBuffer()) return;
+    KeepPictureUnder(Rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
     outline(memDC_, x1, y1, x2, y2, resolveOleColor(c));
     invalidate();
 }
 
 void Form::FilledBox(int x1, int y1, int x2, int y2, OleColor c) {
     if (!ensureBuffer()) return;
+    KeepPictureUnder(Rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
     fillRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1, resolveOleColor(c));
     invalidate();
 }
 
 void Form::Line(int x1, int y1, int x2, int y2, OleColor c) {
     if (!ensureBuffer()) return;
+    KeepPictureUnder(Rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
     platform().DrawLine(memDC_, x1, y1, x2, y2, resolveOleColor(c));
     invalidate();
 }
 
 void Form::PSet(int x, int y, OleColor c) {
     if (!ensureBuffer()) return;
+    KeepPictureUnder(Rect{x, y, x + 1, y + 1});
     platform().SetPixelV(memDC_, x, y, resolveOleColor(c));
     invalidate();
 }
@@ -674,6 +794,8 @@ void Form::abandon() {
     for (FormTimer* t : timers_) t->running_ = false;
     for (Label* l : labels_) l->hfont_ = 0;
     hwnd_ = memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = picture_ = pictureDC_ = oldPictureBitmap_ = 0;
+    storeDC_ = store_ = oldStoreBitmap_ = 0;
+    pictureInImage_ = false;
     unloaded_ = true;
 }
 

@@ -23,6 +23,7 @@
 // raw timer's, so a handler of raw timers must check the id in wParam.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,10 +120,19 @@ public:
     // Cls of one rectangle of the drawing (pixels, right and bottom excluded): only that part goes
     // back to the picture and the back colour, and only that part of the window is repainted.
     void RestorePicture(const vm::Rect& r);
-    // The current image becomes the picture (a saved copy that Cls restores).
+    // The current image becomes the picture that Cls restores. No copy is made: the image itself
+    // is the picture, and what later drawing covers is first set aside, row by row, in a small
+    // store (a moved highlight keeps two bands, not a second full-size image). The form's own
+    // drawing methods set aside what they cover; drawing straight into hDC() over a picture must
+    // call KeepPictureUnder with its rectangle first.
     void SetPictureFromImage();
     void ClearPicture();
-    bool HasPicture() const { return picture_ != 0; }
+    bool HasPicture() const { return picture_ != 0 || pictureInImage_; }
+    // Before drawing into r (pixels, right and bottom excluded) straight through hDC(): the
+    // picture's rows there are set aside, unless they already are. Nothing without a picture.
+    void KeepPictureUnder(const vm::Rect& r);
+    // Bytes of the form's full-size and kept images: back buffer, picture copy, set-aside rows.
+    std::size_t imageBytes() const;
     // One-pixel outline of the rectangle with corners (x1, y1) and (x2, y2), both included.
     void Box(int x1, int y1, int x2, int y2, OleColor c);
     // The same rectangle filled, corners included.
@@ -178,8 +188,12 @@ private:
     void applyFont();
     void invalidate();
     void invalidate(const vm::Rect& r);
-    Handle pictureDC();  // 0 without a picture
+    Handle pictureDC();  // 0 without a picture copy
     void dropPicture();
+    void detachPicture();  // the picture in the image becomes a full copy of its own
+    void restoreKeptRows(const vm::Rect& r);
+    bool growStore(int rows);
+    void dropStore();
     void fillRect(int l, int t, int r, int b, Color c);
     std::uintptr_t allocTimerId();
 
@@ -195,6 +209,12 @@ private:
     // The picture stays selected in a memory DC of its own, so restoring a band costs one blit.
     Handle pictureDC_ = 0, oldPictureBitmap_ = 0;
     Size pictureSize_;
+    // The picture in the image itself (no copy): keptRow_[y] is image row y's row in the store
+    // while drawing covers it, -1 while the image still holds the picture there.
+    bool pictureInImage_ = false;
+    std::vector<int> keptRow_;
+    Handle storeDC_ = 0, store_ = 0, oldStoreBitmap_ = 0;
+    int storeRows_ = 0, storeUsed_ = 0, keptCount_ = 0;
     Handle hfont_ = 0, oldFont_ = 0;
     Font font_;
     OleColor backColor_ = 0x8000000Fu;  // button face

@@ -2,6 +2,8 @@
 // exactly as after a whole erase, for every look, side, shadow setting and kind of item.
 #include "paint_fixture.h"
 
+#include <algorithm>
+
 #include "presentation/item_paint.h"
 
 namespace vm::testing {
@@ -66,6 +68,33 @@ TEST_F(PaintTest, BandEraseDrawsWhatAWholeEraseDraws) {
                         EXPECT_EQ(pixelsOf(desk, dc, l.W, l.H), base);
                         for (Form* f : loadedForms()) f->Unload();
                     }
+}
+
+// A shown level holds one full-size image: its base image is the back buffer itself, and a moved
+// highlight sets aside only the rows of its bands.
+TEST_F(PaintTest, ALevelKeepsOneFullSizeImage) {
+    std::vector<PaintItem> items;
+    for (int i = 0; i < 30; ++i) {
+        std::vector<PaintItem> six = mixedItems();
+        items.push_back(six[static_cast<std::size_t>(i % 6)]);
+    }
+    Level l = build(tsMS2003, XPBlue, false, true, items);
+    ASSERT_NE(l.hwnd, 0);
+    const std::size_t full = static_cast<std::size_t>(l.W) * l.H * 4;
+    EXPECT_EQ(l.w->imageBytes(), full);
+    const std::vector<Color> base = pixelsOf(desk, l.w->hDC(), l.W, l.H);
+    std::size_t most = 0;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        l.w->EraseHighlight();
+        l.w->PaintHighlight(bandTopOf(l, i), 0, items[static_cast<std::size_t>(i)]);
+        // A pointer on a sub-menu item with its child open paints it once more without an erase.
+        if (items[static_cast<std::size_t>(i)].style == tsSubMenu)
+            l.w->PaintHighlight(bandTopOf(l, i), 0, items[static_cast<std::size_t>(i)]);
+        most = std::max(most, l.w->imageBytes());
+    }
+    EXPECT_LT((most - full) * 4, full) << "kept rows: " << (most - full) / (l.W * 4) << " of " << l.H;
+    l.w->EraseHighlight();
+    EXPECT_EQ(pixelsOf(desk, l.w->hDC(), l.W, l.H), base);
 }
 
 // The band a highlight reports holds every pixel it changed and stays inside the client area,

@@ -1,6 +1,7 @@
 // Forms on the offscreen desktop: life, twips, the back buffer and its drawing conventions,
 // picture and Cls, fonts, painting, mouse events with capture, the loaded-forms set.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/runtime/recording_form.h"
@@ -168,6 +169,50 @@ TEST_F(Desktop, RestorePictureClearsOnlyItsRectangle) {
     f->ClearPicture();
     f->RestorePicture(Rect{0, 0, 10, 10});
     EXPECT_EQ(f->Point(5, 0), kWhite) << "without a picture: the back colour";
+}
+
+// The picture is the image itself: drawing over it sets aside the rows it covers and no more, so a
+// form with a picture holds one full-size image; whatever sets a row aside, the picture comes back.
+TEST_F(Desktop, APictureInTheImageKeepsOnlyTheRowsDrawnOver) {
+    const std::size_t full = 40u * 30u * 4u, row = 40u * 4u;
+    auto f = whiteForm();
+    f->FilledBox(0, 0, 39, 4, kRed);
+    ASSERT_EQ(f->imageBytes(), full);
+    f->SetPictureFromImage();
+    ASSERT_TRUE(f->HasPicture());
+    EXPECT_EQ(f->imageBytes(), full) << "no copy of the image";
+
+    f->FilledBox(3, 2, 8, 4, kBlue);   // rows 2 .. 4
+    f->Line(0, 3, 39, 3, kGreen);      // row 3 again: kept once
+    f->PSet(1, 20, kGreen);            // row 20
+    f->KeepPictureUnder(Rect{30, 21, 35, 23});
+    p().FillSolidRect(f->hDC(), Rect{30, 21, 35, 23}, kBlue);  // straight into the DC: rows 21, 22
+    EXPECT_EQ(f->imageBytes(), full + 6 * row);
+
+    f->RestorePicture(Rect{0, 3, 20, 4});  // part of a row: only those pixels come back
+    EXPECT_EQ(f->Point(5, 3), kRed);
+    EXPECT_EQ(f->Point(25, 3), kGreen);
+    EXPECT_EQ(f->Point(5, 2), kBlue);
+    f->RestorePicture(Rect{0, 20, 40, 23});
+    EXPECT_EQ(f->Point(1, 20), kWhite);
+    EXPECT_EQ(f->Point(31, 22), kWhite);
+    f->Cls();
+    for (const auto& [x, y, c] : {std::tuple{5, 2, kRed}, {25, 3, kRed}, {5, 4, kRed}, {5, 5, kWhite}})
+        EXPECT_EQ(f->Point(x, y), c) << x << "," << y;
+
+    // Drawing over everything twice still restores the picture (past the image's height in kept
+    // rows the form keeps one whole copy instead).
+    for (int round = 0; round < 2; ++round) {
+        f->FilledBox(0, 0, 39, 29, kGreen);
+        f->RestorePicture(Rect{0, 0, 20, 30});  // half of every row: all rows stay kept
+    }
+    EXPECT_LE(f->imageBytes(), 2 * full);
+    f->Cls();
+    EXPECT_EQ(f->Point(30, 1), kRed);
+    EXPECT_EQ(f->Point(30, 10), kWhite);
+    f->FilledBox(0, 0, 39, 1, kBlue);
+    f->Cls();
+    EXPECT_EQ(f->Point(30, 1), kRed);
 }
 
 TEST_F(Desktop, LoadCreatesTheWindowWhereItWasAskedFor) {
