@@ -152,6 +152,7 @@ bool loadPropertyBag(const std::vector<std::uint8_t>& bytes, MemoryPropertyBag& 
                 auto f = std::make_shared<Font>();
                 std::uint8_t flags;
                 if (!r.text(f->name) || !r.raw(f->size) || !r.raw(flags) || !r.raw(f->charset)) return false;
+                f->size = drawableFontSize(f->size);
                 f->bold = flags & 1;
                 f->italic = flags & 2;
                 f->underline = flags & 4;
