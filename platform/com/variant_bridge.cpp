@@ -1,5 +1,6 @@
 #include "platform/com/variant_bridge.h"
 #include "platform/com/com_errors.h"
+#include "platform/com/type_dispatch.h"
 
 namespace vm::com {
 
@@ -31,6 +32,7 @@ std::shared_ptr<VariantArray> arrayFrom(SAFEARRAY* sa, VARTYPE elem) {
 }  // namespace
 
 Variant fromVariant(const VARIANT& in) {
+    if (!soundCallerVariant(in)) raiseTypeMismatch();
     const VARIANT* v = &in;
     while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
     VARIANT val;
