@@ -346,6 +346,7 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         const std::int16_t menuIndex = m_MenuIndex, clicked = m_ClickItem;
         const Handle control = m_hWndControl;
         raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
+        if (m_ShownRecordChanged) return;
         // The host's handler may have destroyed the control: find it again each time.
         if ((owner = menuOwnerOfWindow(control))) owner->CloseMenus();
         DoEvents();

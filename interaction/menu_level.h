@@ -54,6 +54,9 @@ public:
     // ---- cascading and closing ----
     void CloseLevel(bool bTerminate);
     void CloseChild();
+    // Set when the host removed items of the shown menu (the control then closes the level): an
+    // event still pending names nothing the user acted on and is not raised.
+    bool m_ShownRecordChanged = false;
 
     // ---- keyboard ----
     bool ProcessKey(std::int32_t vk, bool bKeyUp, bool bAlt, bool bShift);

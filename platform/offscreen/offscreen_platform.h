@@ -198,6 +198,8 @@ public:
     Color windowPixel(Handle hwnd, int x, int y);          // client coordinates; CLR_INVALID outside
     std::vector<Color> screenImage();                      // width * height, top row first
     std::vector<OffscreenWindowInfo> listWindows();        // top-level windows, topmost first
+    std::size_t liveTimerCount() const { return timers_.size(); }  // timers set and not killed
+    std::size_t liveHookCount() const;                              // hooks set and not removed
     std::vector<Handle> childWindows(Handle hwnd);         // children, top of their z-order first
     bool savePng(const std::string& path);                 // false when built without libpng
     static bool pngSupported();
