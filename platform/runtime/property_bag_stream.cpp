@@ -74,7 +74,11 @@ std::vector<std::uint8_t> savePropertyBag(const MemoryPropertyBag& bag) {
     w.raw<std::uint32_t>(static_cast<std::uint32_t>(bag.entries.size()));
     for (const auto& [name, v] : bag.entries) {
         w.text(name);
-        w.raw<std::uint8_t>(static_cast<std::uint8_t>(v.type()));
+        // A font property set to Nothing (as an Empty entry reads) is saved as Empty, which reads back
+        // as Nothing: the control stays savable whatever it was given.
+        const bool nothing = v.type() == T::Font && !v.fontObj();
+        w.raw<std::uint8_t>(static_cast<std::uint8_t>(nothing ? T::Empty : v.type()));
+        if (nothing) continue;
         switch (v.type()) {
             case T::Empty:
             case T::Null: break;
@@ -87,7 +91,6 @@ std::vector<std::uint8_t> savePropertyBag(const MemoryPropertyBag& bag) {
             case T::String: w.text(v.str()); break;
             case T::Font: {
                 auto f = v.fontObj();
-                if (!f) raiseTypeMismatch();
                 w.text(f->name);
                 w.raw<double>(f->size);
                 w.raw<std::uint8_t>(static_cast<std::uint8_t>((f->bold ? 1 : 0) | (f->italic ? 2 : 0) |

@@ -112,6 +112,17 @@ TEST(PropertyBagStream, AStoredFontSizeThePlatformCannotDrawReadsAsTheDefaultSiz
     }
 }
 
+TEST(PropertyBagStream, AFontSetToNothingIsSavedAsEmptyAndReadsBackAsNothing) {
+    MemoryPropertyBag bag;
+    bag.entries[u"ToolTipFont"] = Variant::font(nullptr);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_NO_THROW(bytes = savePropertyBag(bag));
+    MemoryPropertyBag back;
+    ASSERT_TRUE(loadPropertyBag(bytes, back));
+    EXPECT_TRUE(back.entries[u"ToolTipFont"].isEmpty());
+    EXPECT_EQ(savePropertyBag(back), bytes);
+}
+
 TEST(PropertyBagStream, DamagedBytesAreRefusedAndLeaveTheBagAlone) {
     MemoryPropertyBag bag;
     bag.entries[u"Name"] = Variant::string(u"value");
