@@ -13,6 +13,7 @@ TEST_F(Fonts, AStoredItemFontOfAnUndrawableSizeShowsTheLevelAtTheDefaultSize) {
         MemoryPropertyBag bag;
         bag.entries[u"DefaultMenuItemFont"] = Variant::font(std::make_shared<Font>(u"Tahoma", size));
         c.ReadProperties(bag);
+        EXPECT_EQ(c.DefaultMenuItemFont()->size, size > 0 && size <= kLargestFontSize ? size : kDefaultFontSize);
         sampleMenus(c);
         c.Menus()->Item(Variant::string(u"File"))->MenuItems()->Item(Variant::long_(1))->SetCaption(
             std::u16string(400, u'W'));
