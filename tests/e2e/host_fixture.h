@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ class EventLog : public Velmora30Events {
 public:
     std::vector<Event> events;
     std::vector<Handle> watched;  // level windows whose life the log notes
+    std::function<void(const Event&)> onEvent;  // the host's handler, after the event is logged
 
     void MenuItemClick(std::int16_t m, const std::u16string& mk, std::int16_t i, const std::u16string& ik) override {
         add("Click", m, mk, i, ik, 0, 0, 0);
@@ -86,6 +88,7 @@ private:
         Event e{name, m, i, mk, ik, b, x, y, menuWindowsLoaded(), 0};
         for (Handle h : watched) e.windowsAlive += platform().IsWindow(h) ? 1 : 0;
         events.push_back(e);
+        if (onEvent) onEvent(e);
     }
 };
 
@@ -103,6 +106,11 @@ protected:
         host = topLevel(Rect{100, 100, 560, 460}, u"host", hostKeys);
         ASSERT_TRUE(activate(host)) << "the host window never became active";
 
+        newControl();
+    }
+    // A new control on the host (the earlier one destroyed), listened to by the log.
+    void newControl() {
+        control_.reset();
         site_ = std::make_shared<SimpleContainerSite>();
         site_->userMode = true;
         site_->parent = std::make_shared<HostForm>(host);
@@ -114,6 +122,8 @@ protected:
         control_->SetVisualStyle(tsMSNet);
         control_->SetTheme(XPOlive);
     }
+    void destroyControl() { control_.reset(); }
+    bool hasControl() const { return control_ != nullptr; }
     void TearDown() override {
         control_.reset();
         for (Form* f : loadedForms()) f->Unload();
