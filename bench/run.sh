@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The benchmark command: bench/run.sh [--rounds N]
+# The benchmark command: bench/run.sh [--rounds N] [--soak ROUNDS]
 # Builds with -DVM_BUILD_BENCH=ON natively and with both MinGW toolchains (build/bench-native,
 # build/bench-win32, build/bench-win64, Release), runs the native Google Benchmark programs, then
 # bench_menu under Wine 32- and 64-bit on an Xvfb of its own and a Wine prefix of its own
@@ -15,7 +15,8 @@ rounds=30
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
-    *) echo "usage: bench/run.sh [--rounds N]" >&2; exit 2 ;;
+    --soak) soak_rounds="$2"; shift 2 ;;
+    *) echo "usage: bench/run.sh [--rounds N] [--soak ROUNDS]" >&2; exit 2 ;;
   esac
 done
 
@@ -24,7 +25,7 @@ results=build/bench-results
 mkdir -p "$results"
 
 declare -A toolchain=([native]="" [win32]="$root/cmake/mingw-i686.cmake" [win64]="$root/cmake/mingw-x86_64.cmake")
-declare -A targets=([native]="bench_hot_keys bench_paint bench_scroll" [win32]="bench_menu" [win64]="bench_menu")
+declare -A targets=([native]="bench_hot_keys bench_paint bench_scroll" [win32]="bench_menu bench_soak" [win64]="bench_menu bench_soak")
 for t in native win32 win64; do
   dir="build/bench-$t"
   args=(-S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON)
@@ -55,4 +56,12 @@ for bits in 32 64; do
   scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_menu.exe" --rounds "$rounds" 2>&1 \
     | tee "$results/wine$bits-bench_menu.txt" || status=1
 done
+# The soak takes long (about half a second a popup): only with --soak ROUNDS.
+if [[ -n "${soak_rounds:-}" ]]; then
+  for bits in 32 64; do
+    echo "== wine$bits: bench_soak"
+    scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_soak.exe" --rounds "$soak_rounds" 2>&1 \
+      | tee "$results/wine$bits-bench_soak.txt" || status=1
+  done
+fi
 exit "$status"

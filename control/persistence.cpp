@@ -17,7 +17,9 @@ OleColor toColor(const Variant& v) { return static_cast<OleColor>(v.toLong()); }
 
 FontRef toFont(const Variant& v) {
     if (v.isEmpty() || v.isMissing()) return nullptr;
-    return v.fontObj();
+    FontRef f = v.fontObj();
+    if (f) f->size = drawableFontSize(f->size);  // a stored size the platform cannot draw reads as the default
+    return f;
 }
 
 // A tooltip time outside what the property let accepts reads as its default.

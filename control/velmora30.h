@@ -149,6 +149,10 @@ public:
     void RaiseMenuItemEvent(std::int16_t MenuIndex, std::int16_t MenuItemIndex, const std::u16string& name,
                             std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst) override;
     using MenuLifetime::KillAllMenus;  // every menu window of every control on this thread
+    // Closes, with their children, the open levels that show a menu at a position first..last: a
+    // removal from a shown menu must not leave a level whose next event names whatever moved
+    // into the removed place.
+    void CloseLevelsShowing(std::int16_t first, std::int16_t last);
     // Builds one level of menu lMenuIndex (X, Y screen twips in and out); its window handle, or 0.
     Handle fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std::int32_t width, std::int16_t levelFlag,
                         Handle hWndParentMenu, const std::u16string& key);

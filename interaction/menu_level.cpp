@@ -346,6 +346,7 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         const std::int16_t menuIndex = m_MenuIndex, clicked = m_ClickItem;
         const Handle control = m_hWndControl;
         raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
+        if (shownRecordChanged_) return;
         // The host's handler may have destroyed the control: find it again each time.
         MenuLifetime::CloseBeforeClick(menuOwnerOfWindow(control));
         if ((owner = menuOwnerOfWindow(control)))

@@ -64,6 +64,9 @@ public:
     void CloseLevel(bool bTerminate);
     void CloseChild();
     ChildPhase childPhase() const;
+    // Set when the host removed items of the shown menu (the control then closes the level): an
+    // event still pending names nothing the user acted on and is not raised.
+    bool shownRecordChanged_ = false;
 
     // ---- keyboard ----
     bool ProcessKey(std::int32_t vk, bool bKeyUp, bool bAlt, bool bShift);

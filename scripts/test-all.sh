@@ -32,6 +32,10 @@ for t in "${trees[@]}"; do rm -rf "build/$t/test-results" "build/$t/Testing/Temp
   WINEPREFIX="${prefix[win32]}" bash scripts/wine-prefix.sh ) > build/prefix.log 2>&1 &
 prefix_job=$!
 
+# ---- the sanitizer tree and the fuzz corpora (scripts/test-sanitize.sh), beside the others ----
+bash scripts/test-sanitize.sh "$per_tree" > build/sanitize.test.log 2>&1 &
+sanitize_job=$!
+
 # ---- configure and build, the three trees side by side ----
 declare -A build_job
 for t in "${trees[@]}"; do
@@ -106,6 +110,9 @@ for t in "${trees[@]}"; do
   run_job[$t]=$!
 done
 for t in "${!run_job[@]}"; do wait "${run_job[$t]}" || true; done
+
+wait "$sanitize_job" || true
+trees+=(sanitize) && place[sanitize]="native/sanitize"
 
 # ---- summary ----
 total_pass=0 total_fail=0 problems=0

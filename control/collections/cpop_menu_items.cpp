@@ -43,7 +43,11 @@ std::shared_ptr<cPopMenuItem> cPopMenuItems::Add(PopMenuItemStyleConstants Style
                ItemData, Tag, ToolTipText, HotKey);
 }
 
-void cPopMenuItems::Clear() { GetControl().ClearMenuItems(m_MenuIndex); }
+void cPopMenuItems::Clear() {
+    Velmora30& ctl = GetControl();
+    ctl.CloseLevelsShowing(m_MenuIndex, m_MenuIndex);
+    ctl.ClearMenuItems(m_MenuIndex);
+}
 
 std::int32_t cPopMenuItems::Count() { return GetControl().MenuItemCount(m_MenuIndex); }
 
@@ -61,7 +65,9 @@ void cPopMenuItems::Remove(const Variant& Index) {
     std::int16_t pos = ResolveIndex(
         Index, [&] { return ctl.MenuItemCount(m_MenuIndex); },
         [&](const std::u16string& k) { return ctl.FindMenuItemIndex(m_MenuIndex, k); });
-    if (pos > 0) ctl.RemoveMenuItem(m_MenuIndex, pos);
+    if (pos <= 0) return;
+    ctl.CloseLevelsShowing(m_MenuIndex, m_MenuIndex);
+    ctl.RemoveMenuItem(m_MenuIndex, pos);
 }
 
 }  // namespace vm

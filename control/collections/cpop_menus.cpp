@@ -22,7 +22,11 @@ std::shared_ptr<cPopMenu> cPopMenus::Add(const std::u16string& Key, std::int16_t
     return std::make_shared<cPopMenu>(m_hWndControl, pos);
 }
 
-void cPopMenus::Clear() { GetControl().ClearMenus(); }
+void cPopMenus::Clear() {
+    Velmora30& ctl = GetControl();
+    ctl.CloseLevelsShowing(1, ctl.MenuCount());
+    ctl.ClearMenus();
+}
 
 std::int32_t cPopMenus::Count() { return GetControl().MenuCount(); }
 
@@ -47,7 +51,9 @@ void cPopMenus::Remove(const Variant& Index) {
     Velmora30& ctl = GetControl();
     std::int16_t pos = ResolveIndex(
         Index, [&] { return ctl.MenuCount(); }, [&](const std::u16string& k) { return ctl.FindMenuIndex(k); });
-    if (pos > 0) ctl.RemoveMenu(pos);
+    if (pos <= 0) return;
+    ctl.CloseLevelsShowing(pos, ctl.MenuCount());  // the menus after it move up a place
+    ctl.RemoveMenu(pos);
 }
 
 Velmora30& cPopMenu::GetControl() { return GetControlOf(m_hWndControl, tag::cPopMenu); }

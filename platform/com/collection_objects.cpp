@@ -53,7 +53,7 @@ public:
     explicit MenusObject(std::shared_ptr<cPopMenus> m) : m_(std::move(m)) {}
 
     STDMETHODIMP Add(BSTR Key, short Style, VARIANT_BOOL DisplayInfrequents, _cPopMenu** result) override {
-        if (!result) return E_POINTER;  // checked before anything is added
+        if (!result) return E_POINTER;  // before the menu is added: a refused call changes nothing
         VtCall c(kMenusAdd, INVOKE_FUNC);
         c.arg(argStr(Key)).arg(argI2(Style)).arg(argBool(DisplayInfrequents));
         HRESULT hr = c.run(*this, IID__cPopMenus);
@@ -123,7 +123,7 @@ public:
                      short* Icon, short* IconDisabled, short* IconHover, VARIANT_BOOL* Infrequent,
                      BSTR* SubMenuName, BSTR* Key, short* Indent, VARIANT* ItemData, BSTR* Tag, BSTR* ToolTipText,
                      BSTR* HotKey, _cPopMenuItem** result) override {
-        if (!Style || !result) return E_POINTER;  // checked before anything is added
+        if (!Style || !result) return E_POINTER;  // before the item is added
         VtCall c(kItemsAdd, INVOKE_FUNC);
         auto s = [](BSTR* p) { return argStr(p ? *p : nullptr); };
         c.arg(argI4(*Style)).arg(s(Caption)).arg(argBool(Checked ? *Checked : VARIANT_FALSE));

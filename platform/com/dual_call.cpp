@@ -102,6 +102,10 @@ VARIANT argVar(const VARIANT* in) {
         v.scode = DISP_E_PARAMNOTFOUND;
         return v;
     }
+    if (!soundCallerVariant(*in)) {
+        v.vt = VT_ILLEGAL;  // holds nothing; the member's conversion raises Type mismatch on it
+        return v;
+    }
     const VARIANT* src = in;
     while (src->vt == (VT_BYREF | VT_VARIANT) && src->pvarVal) src = src->pvarVal;
     if (FAILED(VariantCopyInd(&v, const_cast<VARIANT*>(src)))) VariantInit(&v);

@@ -59,6 +59,7 @@ HRESULT takeIface(VARIANT& r, REFIID iid, void** out);  // Nothing gives a null 
 
 template <class E>
 HRESULT takeEnum(VARIANT& r, E* out) {
+    if (!out) return E_POINTER;
     LONG v = 0;
     HRESULT hr = takeI4(r, &v);
     if (SUCCEEDED(hr)) *out = static_cast<E>(v);

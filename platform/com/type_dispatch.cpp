@@ -57,10 +57,46 @@ void Invocation::returnVariant(const VARIANT& v) {
 
 namespace {
 
+// Bounded: a caller's chain of references may loop (soundCallerVariant refuses it afterwards).
 const VARIANT* deref(const VARIANT* v) {
-    while (v && v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
+    for (int depth = 0; depth < 16 && v && v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal; ++depth) v = v->pvarVal;
     return v;
 }
+
+}  // namespace
+
+bool soundCallerVariant(const VARIANT& given) {
+    const VARIANT* v = &given;
+    for (int depth = 0; depth < 16; ++depth) {
+        const VARTYPE vt = v->vt;
+        if (vt == (VT_BYREF | VT_VARIANT)) {
+            if (!v->pvarVal) return false;
+            v = v->pvarVal;
+            continue;
+        }
+        if (vt & ~(VT_BYREF | VT_ARRAY | VT_TYPEMASK)) return false;  // vectors and reserved bits
+        switch (vt & VT_TYPEMASK) {
+            case VT_EMPTY: case VT_NULL:
+                if (vt & (VT_BYREF | VT_ARRAY)) return false;
+                break;
+            case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY: case VT_DATE: case VT_BSTR:
+            case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN: case VT_I1: case VT_UI1:
+            case VT_UI2: case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT:
+                break;
+            case VT_DECIMAL:
+                break;
+            case VT_VARIANT:  // only as an array or by reference
+                if (!(vt & (VT_BYREF | VT_ARRAY))) return false;
+                break;
+            default:
+                return false;  // records and the types no VARIANT may hold
+        }
+        return !(vt & VT_BYREF) || v->byref != nullptr;
+    }
+    return false;  // a chain of references this long is a loop
+}
+
+namespace {
 
 bool isMissing(const VARIANT* v) {
     v = deref(v);
@@ -132,6 +168,7 @@ VARTYPE resolveType(ITypeInfo* ti, const TYPEDESC& td, bool* byRef) {
 
 void coerceArgument(const VARIANT& given, VARTYPE target, VARIANT& out) {
     VariantInit(&out);
+    if (!soundCallerVariant(given)) raise(13);
     const VARIANT* src = deref(&given);
     VARIANT value;
     VariantInit(&value);
@@ -337,6 +374,8 @@ HRESULT TypeDispatch::invokeMember(DispatchHandler& h, const Member& m, DISPPARA
                                    EXCEPINFO* excep, UINT* argErr) {
     const UINT nArgs = params->cArgs;
     const UINT nNamed = params->cNamedArgs;
+    // Checked before anything is read, as the platform's own dispatch does.
+    if ((nArgs && !params->rgvarg) || (nNamed && !params->rgdispidNamedArgs) || nNamed > nArgs) return E_INVALIDARG;
     const std::size_t nParams = m.params.size();
     const bool put = m.kind == INVOKE_PROPERTYPUT || m.kind == INVOKE_PROPERTYPUTREF;
 

@@ -107,6 +107,11 @@ private:
     std::map<std::pair<DISPID, int>, Member> members_;
 };
 
+// Whether a caller's VARIANT may go to the platform's variant functions: a known type (alone, as
+// an array, or by reference), no null by-reference pointer, and by-reference variants that are
+// sound themselves. Those functions trust what they are given and crash on the rest.
+bool soundCallerVariant(const VARIANT& v);
+
 // Coerces a value (by reference or not) to the declared type with the automation rules.
 // Throws Fault 13 / 6 / 94 when the value cannot be converted.
 void coerceArgument(const VARIANT& given, VARTYPE target, VARIANT& out);

@@ -1,5 +1,6 @@
 #include "platform/com/variant_bridge.h"
 #include "platform/com/com_errors.h"
+#include "platform/com/type_dispatch.h"
 
 namespace vm::com {
 
@@ -31,6 +32,7 @@ std::shared_ptr<VariantArray> arrayFrom(SAFEARRAY* sa, VARTYPE elem) {
 }  // namespace
 
 Variant fromVariant(const VARIANT& in) {
+    if (!soundCallerVariant(in)) raiseTypeMismatch();
     const VARIANT* v = &in;
     while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
     VARIANT val;
@@ -175,7 +177,7 @@ FontRef fontFromOle(IUnknown* unk) {
     if (SUCCEEDED(font->get_Name(&name))) f->name = fromBstr(name);
     SysFreeString(name);
     CY size{};
-    if (SUCCEEDED(font->get_Size(&size))) f->size = static_cast<double>(size.int64) / 10000.0;
+    if (SUCCEEDED(font->get_Size(&size))) f->size = drawableFontSize(static_cast<double>(size.int64) / 10000.0);
     BOOL b = FALSE;
     if (SUCCEEDED(font->get_Bold(&b))) f->bold = b != FALSE;
     if (SUCCEEDED(font->get_Italic(&b))) f->italic = b != FALSE;
@@ -192,7 +194,7 @@ IFontDisp* fontToOle(const Font& f) {
     FONTDESC fd{};
     fd.cbSizeofstruct = sizeof(fd);
     fd.lpstrName = name.data();
-    fd.cySize.int64 = static_cast<LONGLONG>(f.size * 10000.0 + 0.5);
+    fd.cySize.int64 = static_cast<LONGLONG>(drawableFontSize(f.size) * 10000.0 + 0.5);
     fd.sWeight = static_cast<SHORT>(f.bold ? FW_BOLD : FW_NORMAL);
     fd.sCharset = static_cast<SHORT>(f.charset);
     fd.fItalic = f.italic;

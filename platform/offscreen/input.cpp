@@ -251,4 +251,8 @@ std::intptr_t OffscreenPlatform::CallNextHookEx(Handle hook, int code, std::uint
     return runHooks(static_cast<std::size_t>(it - hooks_.begin()) + 1, code, w, l);
 }
 
+std::size_t OffscreenPlatform::liveHookCount() const {
+    return static_cast<std::size_t>(std::count_if(hooks_.begin(), hooks_.end(), [](const auto& h) { return !h->removed; }));
+}
+
 }  // namespace vm

@@ -211,6 +211,8 @@ public:
     Color windowPixel(Handle hwnd, int x, int y);          // client coordinates; CLR_INVALID outside
     std::vector<Color> screenImage();                      // the primary monitor, top row first
     std::vector<OffscreenWindowInfo> listWindows();        // top-level windows, topmost first
+    std::size_t liveTimerCount() const { return timers_.size(); }  // timers set and not killed
+    std::size_t liveHookCount() const;                              // hooks set and not removed
     std::vector<Handle> childWindows(Handle hwnd);         // children, top of their z-order first
     // The primary monitor only, as screenImage is.
     bool savePng(const std::string& path);                 // false when built without libpng

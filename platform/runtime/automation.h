@@ -56,7 +56,7 @@ struct VariantArray {
     ElementType elementType = ElementType::Variant;
     std::int32_t lowerBound = 0;
     std::vector<Variant> elements;
-    std::int32_t upperBound() const { return lowerBound + static_cast<std::int32_t>(elements.size()) - 1; }
+    std::int32_t upperBound() const;  // defined below Variant: the element type must be complete
 };
 
 class Variant {
@@ -116,6 +116,10 @@ private:
                  std::shared_ptr<Font>, std::shared_ptr<VariantArray>>
         v_;
 };
+
+inline std::int32_t VariantArray::upperBound() const {
+    return lowerBound + static_cast<std::int32_t>(elements.size()) - 1;
+}
 
 // IsNumeric: Empty, numbers, Booleans, and texts that read as a number (optional sign, digits with at most
 // one decimal separator, optional exponent, blanks around, or an &H / &O literal). Empty text is not.

@@ -9,6 +9,13 @@
 
 namespace vm {
 
+// The sizes the platform draws run above 0 up to kLargestFontSize points. A size outside them
+// (a stored 1e64, infinity, NaN, 0 or below) reads as the default size, wherever a font is taken
+// in: the text and width sums that follow from it then stay in range.
+constexpr double kDefaultFontSize = 8.25;
+constexpr double kLargestFontSize = 2048.0;
+double drawableFontSize(double points);
+
 class Font {
 public:
     Font() = default;
@@ -18,7 +25,7 @@ public:
           strikethrough(strikethrough) {}
 
     std::u16string name = u"MS Sans Serif";
-    double size = 8.25;  // points
+    double size = kDefaultFontSize;  // points
     bool bold = false, italic = false, underline = false, strikethrough = false;
     int charset = DEFAULT_CHARSET;
 

@@ -1,4 +1,5 @@
 // Numeric text reading, round-half-to-even and checked 16/32-bit arithmetic.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -56,6 +57,28 @@ Reading readRadix(std::u16string_view s) {
     return r;
 }
 
+// The power of ten of the leading non-zero digit of "digits[.digits][e[sign]digits]" (saturating);
+// only its sign matters, so an all-zero mantissa reads as far below zero.
+long long decimalMagnitude(const std::string& ascii) {
+    constexpr long long limit = 1'000'000'000'000LL;
+    std::size_t e = ascii.find('e');
+    std::string mantissa = ascii.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        std::size_t j = e + 1;
+        bool minus = j < ascii.size() && ascii[j] == '-';
+        if (j < ascii.size() && (ascii[j] == '-' || ascii[j] == '+')) ++j;
+        for (; j < ascii.size(); ++j) exponent = std::min(limit, exponent * 10 + (ascii[j] - '0'));
+        if (minus) exponent = -exponent;
+    }
+    std::size_t point = mantissa.find('.');
+    if (point == std::string::npos) point = mantissa.size();
+    std::size_t lead = mantissa.find_first_not_of("0.");
+    if (lead == std::string::npos) return -limit;
+    long long place = lead < point ? static_cast<long long>(point - lead - 1) : -static_cast<long long>(lead - point);
+    return std::clamp(place, -limit, limit) + exponent;
+}
+
 // [sign] digits [. digits] [E|D [sign] digits], at least one mantissa digit.
 Reading readDecimal(std::u16string_view s) {
     Reading r;
@@ -94,7 +117,8 @@ Reading readDecimal(std::u16string_view s) {
     double v = 0.0;
     auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        if (!negativeExponent) {
+        // Out of range either way: a long mantissa can outweigh a negative exponent.
+        if (!negativeExponent || decimalMagnitude(ascii) >= 0) {
             r.status = Read::Overflow;
             return r;
         }

@@ -21,8 +21,13 @@ int charsetForFace(const std::u16string& face) {
     return SYMBOL_CHARSET;
 }
 
+double drawableFontSize(double points) {
+    return points > 0.0 && points <= kLargestFontSize ? points : kDefaultFontSize;  // NaN fails both
+}
+
 FontDesc platformFontDesc(const Font& f) {
     FontDesc d = f.desc();
+    d.sizePoints = drawableFontSize(d.sizePoints);  // a host may have changed a shared font's size since
     d.charset = f.charset != DEFAULT_CHARSET ? f.charset : charsetForFace(f.name);
     return d;
 }

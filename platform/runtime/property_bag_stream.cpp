@@ -74,7 +74,11 @@ std::vector<std::uint8_t> savePropertyBag(const MemoryPropertyBag& bag) {
     w.raw<std::uint32_t>(static_cast<std::uint32_t>(bag.entries.size()));
     for (const auto& [name, v] : bag.entries) {
         w.text(name);
-        w.raw<std::uint8_t>(static_cast<std::uint8_t>(v.type()));
+        // A font property set to Nothing (as an Empty entry reads) is saved as Empty, which reads back
+        // as Nothing: the control stays savable whatever it was given.
+        const bool nothing = v.type() == T::Font && !v.fontObj();
+        w.raw<std::uint8_t>(static_cast<std::uint8_t>(nothing ? T::Empty : v.type()));
+        if (nothing) continue;
         switch (v.type()) {
             case T::Empty:
             case T::Null: break;
@@ -87,7 +91,6 @@ std::vector<std::uint8_t> savePropertyBag(const MemoryPropertyBag& bag) {
             case T::String: w.text(v.str()); break;
             case T::Font: {
                 auto f = v.fontObj();
-                if (!f) raiseTypeMismatch();
                 w.text(f->name);
                 w.raw<double>(f->size);
                 w.raw<std::uint8_t>(static_cast<std::uint8_t>((f->bold ? 1 : 0) | (f->italic ? 2 : 0) |
@@ -152,6 +155,7 @@ bool loadPropertyBag(const std::vector<std::uint8_t>& bytes, MemoryPropertyBag& 
                 auto f = std::make_shared<Font>();
                 std::uint8_t flags;
                 if (!r.text(f->name) || !r.raw(f->size) || !r.raw(flags) || !r.raw(f->charset)) return false;
+                f->size = drawableFontSize(f->size);
                 f->bold = flags & 1;
                 f->italic = flags & 2;
                 f->underline = flags & 4;

@@ -226,7 +226,7 @@ TEST_F(Collections, ItemKeysAreCheckedLikeMenuKeysWithTheirOwnTag) {
     auto items = menus->Add()->MenuItems();
     items->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"Open");
     for (auto [key, number] : {std::pair<const char16_t*, std::int32_t>{u"Open", 457}, {u"3", 13}, {u"+4", 13}}) {
-        Raised r = raisedBy([&] { items->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", key); });
+        Raised r = raisedBy([&, key = key] { items->Add(tsMenuCaption, u"", VFalse, VTrue, -1, -1, -1, VFalse, u"", key); });
         EXPECT_EQ(r.number, number) << test::s8(key);
         EXPECT_EQ(r.source, src(u"cPopMenuItems"));
     }

@@ -123,7 +123,7 @@ TEST_F(Properties, ToolTipTimesOutsideZeroTo30000RaiseError11) {
         (c.*set)(1234);
         for (std::int32_t bad : {30001, -1, -2147483647 - 1, 2147483647}) {
             site->changed.clear();
-            Raised r = raisedBy([&] { (c.*set)(bad); });
+            Raised r = raisedBy([&, set = set] { (c.*set)(bad); });
             EXPECT_EQ(r.number, 11) << bad;
             EXPECT_EQ(r.description, u"") << bad;
             EXPECT_EQ(r.source, src(u"Velmora30")) << bad;

@@ -103,6 +103,11 @@ protected:
         host = topLevel(Rect{100, 100, 560, 460}, u"host", hostKeys);
         ASSERT_TRUE(activate(host)) << "the host window never became active";
 
+        newControl();
+    }
+    // A new control on the host (the earlier one destroyed), listened to by the log.
+    void newControl() {
+        control_.reset();
         site_ = std::make_shared<SimpleContainerSite>();
         site_->userMode = true;
         site_->parent = std::make_shared<HostForm>(host);
@@ -114,6 +119,8 @@ protected:
         control_->SetVisualStyle(tsMSNet);
         control_->SetTheme(XPOlive);
     }
+    void destroyControl() { control_.reset(); }
+    bool hasControl() const { return control_ != nullptr; }
     void TearDown() override {
         control_.reset();
         for (Form* f : loadedForms()) f->Unload();

@@ -67,7 +67,7 @@ TEST(Palette, LookupsOutsideTheEnumsRaiseSubscriptOutOfRange) {
                           SeparatorColor};
     const std::pair<int, int> bad[] = {{-1, 0}, {3, 0}, {0, -1}, {0, 3}, {7, 7}};
     for (Lookup fn : all)
-        for (auto [s, t] : bad) expectSubscriptError([&] { fn(s, t); }, "table lookup");
+        for (auto [s, t] : bad) expectSubscriptError([&, s = s, t = t] { fn(s, t); }, "table lookup");
     expectSubscriptError([] { MenuShadowShade(3, 0, 0); }, "shade style");
     expectSubscriptError([] { MenuShadowShade(0, 3, 0); }, "shade theme");
     expectSubscriptError([] { MenuShadowShade(0, 0, 3); }, "shade level");

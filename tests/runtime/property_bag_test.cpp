@@ -56,6 +56,9 @@ TEST(MemoryPropertyBag, FontsCompareByAttributesAndComeBackAsTheSameObject) {
 }  // namespace
 }  // namespace vm
 
+#include <cmath>
+#include <limits>
+
 #include "platform/runtime/property_bag_stream.h"
 
 namespace vm {
@@ -90,6 +93,34 @@ TEST(PropertyBagStream, EveryStorableKindSurvivesASaveAndLoad) {
             EXPECT_EQ(back.entries[name], v) << narrow(name);
         }
     }
+}
+
+TEST(PropertyBagStream, AStoredFontSizeThePlatformCannotDrawReadsAsTheDefaultSize) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double stored, read; } cases[] = {
+        {1e64, kDefaultFontSize}, {3e8, kDefaultFontSize}, {inf, kDefaultFontSize}, {-inf, kDefaultFontSize},
+        {std::nan(""), kDefaultFontSize}, {0, kDefaultFontSize}, {-12, kDefaultFontSize},
+        {kLargestFontSize + 0.25, kDefaultFontSize}, {kLargestFontSize, kLargestFontSize}, {0.5, 0.5}, {72, 72},
+    };
+    for (const Case& c : cases) {
+        MemoryPropertyBag bag;
+        bag.entries[u"F"] = Variant::font(std::make_shared<Font>(u"Tahoma", c.stored));
+        MemoryPropertyBag back;
+        ASSERT_TRUE(loadPropertyBag(savePropertyBag(bag), back)) << c.stored;
+        EXPECT_EQ(back.entries[u"F"].fontObj()->size, c.read) << c.stored;
+        EXPECT_EQ(platformFontDesc(Font(u"Tahoma", c.stored)).sizePoints, c.read) << c.stored;
+    }
+}
+
+TEST(PropertyBagStream, AFontSetToNothingIsSavedAsEmptyAndReadsBackAsNothing) {
+    MemoryPropertyBag bag;
+    bag.entries[u"ToolTipFont"] = Variant::font(nullptr);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_NO_THROW(bytes = savePropertyBag(bag));
+    MemoryPropertyBag back;
+    ASSERT_TRUE(loadPropertyBag(bytes, back));
+    EXPECT_TRUE(back.entries[u"ToolTipFont"].isEmpty());
+    EXPECT_EQ(savePropertyBag(back), bytes);
 }
 
 TEST(PropertyBagStream, DamagedBytesAreRefusedAndLeaveTheBagAlone) {

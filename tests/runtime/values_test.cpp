@@ -26,7 +26,7 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(NumericText, AcceptsWhatTheLanguageReadsAsANumber) {
-    struct Case { const char16_t* text; bool numeric; } cases[] = {
+    struct Case { std::u16string text; bool numeric; } cases[] = {
         {u"", false}, {u"   ", false}, {u"1", true}, {u"  42  ", true}, {u"\t7\t", true}, {u"+1", true},
         {u"-1.5", true}, {u".5", true}, {u"5.", true}, {u".", false}, {u"-", false}, {u"1.2.3", false},
         {u"1e5", true}, {u"1E+5", true}, {u"2.5e-3", true}, {u"1d3", true}, {u"1D-2", true}, {u"1e", false},
@@ -34,7 +34,8 @@ TEST(NumericText, AcceptsWhatTheLanguageReadsAsANumber) {
         {u"&H123456789", false}, {u"&H", false}, {u"&HG", false}, {u"&O17", true}, {u"&o777", true},
         {u"&O8", false}, {u"&O37777777777", true}, {u"&O40000000000", false}, {u"1 2", false},
         {u"1,000", false}, {u"True", false}, {u"abc", false}, {u"12abc", false}, {u"1e400", false},
-        {u"1e-400", true}, {u"--1", false}, {u"&X12", false},
+        {u"1e-400", true}, {u"--1", false}, {u"&X12", false}, {u"1" + std::u16string(400, u'0') + u"e-1", false},
+        {u"0.000" + std::u16string(400, u'0') + u"1e-1", true},
     };
     for (auto c : cases) EXPECT_EQ(isNumericText(c.text), c.numeric) << narrow(c.text);
 }
@@ -53,6 +54,10 @@ TEST(NumericText, UnreadableTextIsATypeMismatchAndHugeOneAnOverflow) {
     EXPECT_EQ(errorOf([] { parseNumericText(u"x1"); }), 13);
     EXPECT_EQ(errorOf([] { parseNumericText(u""); }), 13);
     EXPECT_EQ(errorOf([] { parseNumericText(u"1e400"); }), 6);
+    // Out of range although the exponent is negative: the mantissa outweighs it.
+    EXPECT_EQ(errorOf([] { parseNumericText(u"1" + std::u16string(400, u'0') + u"e-1"); }), 6);
+    EXPECT_EQ(errorOf([] { parseNumericText(u"-1" + std::u16string(320, u'0') + u".5D-10"); }), 6);
+    EXPECT_EQ(parseNumericText(u"0." + std::u16string(400, u'0') + u"1e-5"), 0);
     EXPECT_EQ(errorOf([] { parseNumericText(u"&H100000000"); }), 6);
 }
 
