@@ -117,18 +117,7 @@ void Velmora30::WindowDestroyed() {
 }
 
 void Velmora30::CloseLevelsShowing(std::int16_t first, std::int16_t last) {
-    try {
-        for (Form* f : loadedForms()) {  // the snapshot keeps every form alive
-            auto* level = dynamic_cast<MenuLevel*>(f);
-            if (!level || !f->isLoaded() || f->Tag != kMenuTag) continue;
-            if (level->m_MenuIndex < first || level->m_MenuIndex > last) continue;
-            const Handle h = f->hWnd();
-            level->shownRecordChanged_ = true;
-            CloseChildOf(h);  // a child level: its parent lets it go
-            if (findLoadedForm(h)) UnloadMenuWindow(h);
-        }
-    } catch (...) {
-    }
+    MenuLifetime::CloseLevelsShowing(static_cast<Handle>(m_hWnd), first, last);
 }
 
 void Velmora30::CloseMenus() {

@@ -76,6 +76,20 @@ void MenuLifetime::CloseChildOf(Handle h) {
     });
 }
 
+void MenuLifetime::CloseLevelsShowing(Handle ofControl, std::int16_t first, std::int16_t last) {
+    TrapErrors([&] {
+        for (Form* f : loadedForms()) {  // the snapshot keeps every form alive
+            auto* level = dynamic_cast<MenuLevel*>(f);
+            if (!level || !f->isLoaded() || f->Tag != kMenuTag || level->m_hWndControl != ofControl) continue;
+            if (level->m_MenuIndex < first || level->m_MenuIndex > last) continue;
+            const Handle h = f->hWnd();
+            level->shownRecordChanged_ = true;
+            CloseChildOf(h);  // a child level: its parent lets it go
+            if (findLoadedForm(h)) UnloadMenuWindow(h);
+        }
+    });
+}
+
 void MenuLifetime::KillAllMenus() { closeMenuWindows(0); }
 
 void MenuLifetime::CloseMenusOf(Handle onlyOf) { closeMenuWindows(onlyOf); }

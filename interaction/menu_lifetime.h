@@ -5,7 +5,8 @@
 //
 // The closing paths: KillAllMenus (every menu window of the thread), CloseMenusOf (those of one
 // control window, when that window dies), UnloadMenuWindow (one level and its children),
-// CloseChildOf (the child of a level) and CloseBeforeClick (the close-first step of a click).
+// CloseChildOf (the child of a level), CloseLevelsShowing (the levels of menus the host changed
+// while they show) and CloseBeforeClick (the close-first step of a click).
 // A level that unloads by any other way leaves the list itself (MenuLevel::OnUnload).
 #pragma once
 
@@ -40,6 +41,10 @@ public:
     void UnloadMenuWindow(Handle h);
     // The child of the level whose child h is.
     void CloseChildOf(Handle h);
+    // The levels of the control window ofControl that show a menu at a position first..last, with
+    // their children: after a removal from a shown menu no level may raise an event that names
+    // whatever moved into the removed place.
+    void CloseLevelsShowing(Handle ofControl, std::int16_t first, std::int16_t last);
     // The close-first step of a click: the owner's menus close (owner may be nullptr when it has
     // gone), then pending messages run before the host hears the click.
     static void CloseBeforeClick(MenuOwner* owner);

@@ -80,7 +80,7 @@ TEST_F(Reentry, HostCallsFromInsideRealInputEventsLeaveNothingBehind) {
             log.onEvent = nullptr;
             if (hasControl()) c().KillAllMenus();
             EXPECT_EQ(menuWindowsLoaded(), 0u);
-            EXPECT_EQ(hookRegistry().m_HookClientCount, hasControl() && !call.endsControl ? 1 : 0);
+            EXPECT_EQ(hookClientCount(), hasControl() && !call.endsControl ? 1 : 0);
             if (hasControl() && !call.endsControl) {
                 if (c().Menus()->Exists(Variant::string(u"Edit")) == VFalse)
                     c().Menus()->Add(u"Edit")->MenuItems()->Add(tsMenuCaption, u"Again");
@@ -91,8 +91,8 @@ TEST_F(Reentry, HostCallsFromInsideRealInputEventsLeaveNothingBehind) {
         }
     }
     destroyControl();
-    EXPECT_EQ(hookRegistry().m_HookClientCount, 0);
-    EXPECT_EQ(hookRegistry().m_hKeyboardHook, 0);
+    EXPECT_EQ(hookClientCount(), 0);
+    EXPECT_EQ(keyboardHook(), 0);
 }
 
 }  // namespace

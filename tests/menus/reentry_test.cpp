@@ -44,7 +44,7 @@ protected:
         sampleMenus(c);
         const std::size_t timersBefore = desk.liveTimerCount();
         const std::size_t hooksBefore = desk.liveHookCount();
-        const auto clientsBefore = hookRegistry().m_HookClientCount;  // the control is one
+        const auto clientsBefore = hookClientCount();  // the control is one
         const Handle top = popUp(c, u"File");
         ASSERT_NE(top, 0) << label;
         Handle level = top;
@@ -93,7 +93,7 @@ protected:
         EXPECT_EQ(menuWindowsLoaded(), 0u) << label;
         const bool served = alive && !call.endsControl;
         EXPECT_EQ(desk.liveHookCount(), served ? hooksBefore : 0u) << label;
-        EXPECT_EQ(hookRegistry().m_HookClientCount, served ? clientsBefore : 0) << label;
+        EXPECT_EQ(hookClientCount(), served ? clientsBefore : 0) << label;
         if (alive) EXPECT_EQ(desk.liveTimerCount(), timersBefore) << label;
         if (served) {
             // The control still serves a popup, of a menu added again if the call removed it.
@@ -107,7 +107,7 @@ protected:
         controls.clear();
         EXPECT_EQ(desk.liveTimerCount(), 0u) << label << ": a timer outlived its control";
         EXPECT_EQ(desk.liveHookCount(), 0u) << label;
-        EXPECT_EQ(hookRegistry().m_HookClientCount, 0) << label;
+        EXPECT_EQ(hookClientCount(), 0) << label;
     }
 };
 
@@ -200,6 +200,23 @@ TEST_F(Reentry, OnlyTheLevelsOfChangedOrMovedMenusClose) {
     c.Menus()->Remove(Variant::string(u"File"));  // "Recent" moves from 2 to 1
     EXPECT_FALSE(desk.IsWindow(recent));
     EXPECT_EQ(menuWindowsLoaded(), 0u);
+}
+
+// A removal closes only the removing control's levels: another control's level of the same menu
+// position stays on the screen.
+TEST_F(Reentry, ARemovalLeavesAnotherControlsLevelsOpen) {
+    Velmora30& a = newControl();
+    Velmora30& b = newControl();
+    sampleMenus(a);
+    sampleMenus(b);
+    const Handle fromB = popUp(b, u"File", 400, 100);
+    const Handle fromA = popUp(a, u"File", 100, 100);
+    ASSERT_NE(fromA, 0);
+    ASSERT_NE(fromB, 0);
+    a.Menus()->Item(Variant::string(u"File"))->MenuItems()->Remove(Variant::integer(1));
+    EXPECT_FALSE(desk.IsWindow(fromA));
+    EXPECT_TRUE(desk.IsWindowVisible(fromB));
+    EXPECT_EQ(b.m_OpenMenus.size(), 1u);
 }
 
 }  // namespace vm::test
