@@ -24,7 +24,8 @@ set(tool "")
 if(VM_TOOLCHAIN)
   set(tool -DCMAKE_TOOLCHAIN_FILE=${VM_TOOLCHAIN})
 endif()
-set(common -G ${VM_GENERATOR} -DCMAKE_BUILD_TYPE=${VM_BUILD_TYPE} -DCMAKE_CXX_COMPILER=${VM_CXX} ${tool})
+set(common -G ${VM_GENERATOR} -DCMAKE_BUILD_TYPE=${VM_BUILD_TYPE} -DCMAKE_CXX_COMPILER=${VM_CXX} ${tool}
+    "-DCMAKE_CXX_FLAGS=${VM_CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${VM_EXE_LINKER_FLAGS}")
 
 step(Installs COMMAND ${CMAKE_COMMAND} --install ${VM_BUILD_DIR} --prefix ${prefix})
 step(SampleConfiguresWithFindPackage COMMAND ${CMAKE_COMMAND} -S ${VM_SOURCE_DIR}/examples/library
