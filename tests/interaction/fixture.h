@@ -168,8 +168,8 @@ private:
         st.defaultFont = std::make_shared<Font>();
         st.hWndControl = hwnd;
         st.margins = &margins;
-        st.rightToLeft = rightToLeft;
-        st.spacing = spacing;
+        st.look.rightToLeft = rightToLeft;
+        st.look.spacing = spacing;
         st.toolTipPreTime = preTime;
         st.toolTipPostTime = postTime;
         st.clearToolTip = [this] { ClearToolTip(); };

@@ -192,7 +192,7 @@ TEST_F(Scroll, KeysBringTheirItemIntoViewThroughTheWrapAndHomeAndEnd) {
     EXPECT_TRUE(c->events.empty());  // the keyboard raises no pointer events
     // The highlight is painted where the row is now: the highlight colour at the row's middle.
     const LevelRow* r = shown(*l, 45);
-    EXPECT_EQ(desk.GetPixel(l->hDC(), 40, r->top + 1), HighlightFillColor(l->m_VisualStyle, l->m_Theme).color());
+    EXPECT_EQ(desk.GetPixel(l->hDC(), 40, r->top + 1), HighlightFillColor(l->look().style, l->look().theme).color());
 }
 
 TEST_F(Scroll, AMnemonicBringsItsItemIntoViewBeforeItIsChosen) {

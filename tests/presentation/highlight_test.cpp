@@ -106,7 +106,7 @@ TEST_F(PaintTest, DisabledHighlightKeepsTheWholeIconBandOnEitherSide) {
                 SCOPED_TRACE(::testing::Message() << "rtl " << rtl << " shadows " << shadows << " x " << x);
                 Level l = build(tsMSNet, XPBlue, rtl, shadows, items, x);
                 ASSERT_NE(l.hwnd, 0);
-                const int a = l.w->m_Rows->find(3)->top, yh = a + 13 + 9 - 2;
+                const int a = l.w->look().rows->find(3)->top, yh = a + 13 + 9 - 2;
                 // The band as the base image shows it: the face-coloured columns of the row.
                 std::vector<int> band;
                 for (int col = 0; col < l.W; ++col)
@@ -147,7 +147,7 @@ TEST_F(PaintTest, TickStaysWhenTheIconCannotBeDrawn) {
     items[0].iconHoverIndex = 4;
     Level l = build(tsMS2003, XPSilver, false, true, items);
     ASSERT_NE(l.hwnd, 0);
-    const IconSource icons{l.w->m_hIML, l.w->ptrVb6ImageList};
+    const IconSource icons = l.w->look().icons;
     for (int icon : {int(GetHoverIcon(l.w->m_Items[0], icons)), int(GetKeyboardIcon(l.w->m_Items[0], icons))}) {
         l.w->EraseHighlight();
         for (Point p : tickPixels(13, 13, 13, 13)) ASSERT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "base";
@@ -247,7 +247,7 @@ TEST(ArrowFont, IsMadeOncePerLevelAndDeletedWithIt) {
         // Sizing measures the arrow with a font of its own, deleted at once; the level keeps one.
         EXPECT_EQ(desk.marlett.size(), 1u) << "two arrows in the base image, one font kept";
         const int made = desk.made, deleted = desk.deleted;
-        const int a = r.window->m_Rows->find(2)->top, b = r.window->m_Rows->find(3)->top;
+        const int a = r.window->look().rows->find(2)->top, b = r.window->look().rows->find(3)->top;
         for (int i = 0; i < 10; ++i) {
             r.window->EraseHighlight();
             r.window->PaintHighlight(i % 2 ? a : b, 0, r.window->m_Items[i % 2 ? 1 : 2]);

@@ -41,7 +41,7 @@ TEST_F(PaintTest, CaptionHotKeyAndArrowPlacesAndColours) {
                     const int wHot = MeasureTextWidth(dc, u"Ctrl+O");
                     for (int i = 0; i < 2; ++i) {
                         SCOPED_TRACE(i == 0 ? "caption with hot key" : "sub-menu item");
-                        const LevelRow& row = *l.w->m_Rows->find(static_cast<std::int16_t>(i + 1));
+                        const LevelRow& row = *l.w->look().rows->find(static_cast<std::int16_t>(i + 1));
                         if (highlight) {
                             l.w->EraseHighlight();
                             l.w->m_MouseHighlight = true;
