@@ -63,7 +63,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
             } catch (...) {
-                release();
+                release();  // the scratch DC goes whatever ends the measuring; the error goes on
                 throw;
             }
             release();
