@@ -103,7 +103,7 @@ void Velmora30::UnloadMenuWindow(Handle h) { MenuLifetime::UnloadMenuWindow(h); 
 
 void Velmora30::CloseChildOf(Handle h) { MenuLifetime::CloseChildOf(h); }
 
-bool Velmora30::CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const {
+bool Velmora30::copyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const {
     if (menuIndex < 1 || menuIndex > m_MenuCount) return false;
     out = store().MenuRecord(menuIndex);
     return true;

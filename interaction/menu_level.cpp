@@ -72,7 +72,7 @@ void MenuLevel::InitMenu(const InitArgs& a) {
     if (!haveRecord_) {
         tMenuInfo copy;
         MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
-        if (owner && owner->CopyMenuRecord(m_MenuIndex, copy) &&
+        if (owner && owner->copyMenuRecord(m_MenuIndex, copy) &&
             copy.cMMenuItemsCount == static_cast<std::int16_t>(a.items.size())) {
             m_MenuInfo = std::move(copy);
         } else {
@@ -98,8 +98,8 @@ void MenuLevel::InitMenu(const InitArgs& a) {
         haveRecord_ = true;
     }
     AttachMessages();
-    if (m_Scroll) {
-        scroller_ = std::make_unique<LevelScroll>(*this, *m_Scroll);
+    if (scroll_) {
+        scroller_ = std::make_unique<LevelScroll>(*this, *scroll_);
         // The wheel comes to the window under the pointer or to the control's; either scrolls.
         try {
             subclassServer().AttachMessage(this, static_cast<std::int32_t>(m_hWndMB), msg::WM_MOUSEWHEEL);
@@ -168,8 +168,8 @@ const RowLayout& MenuLevel::rows() {
         std::vector<SizingRow> items;
         for (std::int16_t i = 1; i <= itemCount(); ++i)
             items.push_back(SizingRow{item(i).cMIVisible != VFalse, isBandStyle(item(i).cMIStyle)});
-        setRows(std::make_shared<const RowLayout>(LayOutRows(
-            items, look().spacing, RowHeight(static_cast<std::int32_t>(TextHeight(u"Wg")), look().imageHeight))));
+        setRows(std::make_shared<const RowLayout>(layOutRows(
+            items, look().spacing, rowHeight(static_cast<std::int32_t>(TextHeight(u"Wg")), look().imageHeight))));
     }
     return *look().rows;
 }

@@ -156,7 +156,7 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         w.AboutToDraw(Rect{0, 0, W, rnd(w.ScaleHeight())});
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
         const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
-        const RowLayout rows = look.rows ? *look.rows : LayOutRows(sizingRowsOf(items), look.spacing, RowHeight(ht, look.imageHeight));
+        const RowLayout rows = look.rows ? *look.rows : layOutRows(sizingRowsOf(items), look.spacing, rowHeight(ht, look.imageHeight));
         const int d = rows.halfSpacing;
         const int xc = IconColumnCentre(look, W);
         const int xi = IconLeft(look, xc);

@@ -33,8 +33,8 @@ Handle frmMenu::ArrowFont() {
 void frmMenu::InitMenu(const InitArgs& a) {
     m_hWndControl = a.hWndControl;
     m_MenuIndex = a.menuIndex;
-    m_MenuKey = a.menuKey;
-    m_Items = a.items;
+    menuKey_ = a.menuKey;
+    items_ = a.items;
     look_ = a.look;
 }
 

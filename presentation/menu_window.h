@@ -63,15 +63,15 @@ public:
     // ---- level state ----
     Handle m_hWndControl = 0;
     std::int16_t m_MenuIndex = 0;
-    std::u16string m_MenuKey;
-    std::vector<PaintItem> m_Items;
+    std::u16string menuKey_;
+    std::vector<PaintItem> items_;
     std::int16_t m_ClickItem = 0;
     std::int16_t m_HoverItem = 0;
     Handle m_hWndChild = 0;
     std::u16string m_ChildKey;
     std::int16_t m_CurItem = -1;
     // Set when the level is taller than its monitor: the look's rows are then the rows shown.
-    std::shared_ptr<LevelScrollView> m_Scroll;
+    std::shared_ptr<LevelScrollView> scroll_;
     bool m_MouseHighlight = false;
     bool m_InOpenList = false;
     bool m_Closing = false;

@@ -55,7 +55,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 p.ReleaseDC(0, screen);
             };
             try {
-                hrow = RowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
+                hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
                 for (const PaintItem& it : menu.items) {
                     const std::int32_t wText =
                         MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
@@ -67,7 +67,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 throw;
             }
             release();
-            rows = std::make_shared<const RowLayout>(LayOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
+            rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
             std::int32_t h = LevelHeight(*rows, st.look.menuShadows);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
             const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
@@ -83,7 +83,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             }
 
             st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
-            const std::int32_t wmenu = LevelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
+            const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
             widthTwips = LevelWidthTwips(wmenu, st.twipsPerPixelX);
             heightTwips = LevelHeightTwips(h, st.twipsPerPixelY);
             // The twips the window will answer: whole pixels times the twips per pixel.
@@ -126,7 +126,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         if (scroll) DrawScrollAreas(canvas, look, *scroll);
         w->SetPictureFromImage();
 
-        w->m_Scroll = scroll;
+        w->scroll_ = scroll;
         frmMenu::InitArgs a;
         a.hWndControl = st.hWndControl;
         a.menuIndex = menu.menuIndex;

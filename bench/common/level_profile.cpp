@@ -36,7 +36,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
     std::int32_t widest = 0;
     std::vector<SizingRow> rows;
     auto measure = [&](Handle hdc) {
-        const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
+        const std::int16_t hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
         for (const PaintItem& it : items) {
             widest = std::max(widest, MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12);
             rows.push_back(SizingRow{it.visible, true});
@@ -60,7 +60,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
         p.ReleaseDC(0, screen);
         step("arrow width (remembered per thread), scratch DC released");
         st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
-        const std::int32_t wmenu = LevelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
+        const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
         const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
         const double wt = roundHalfEven(LevelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
         const double ht = roundHalfEven(LevelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
@@ -91,7 +91,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
         w->SetFontSize(font.size);
         step("arrow width (Marlett and back)");
         st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
-        const std::int32_t wmenu = LevelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
+        const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
         w->SetWidth(LevelWidthTwips(wmenu, st.twipsPerPixelX));
         w->SetHeight(LevelHeightTwips(h, st.twipsPerPixelY));
         place = PlaceMenuWindow(w->Width(), w->Height(), xt, yt, st.look.rightToLeft, st.look.menuShadows, 0);

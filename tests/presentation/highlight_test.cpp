@@ -51,7 +51,7 @@ TEST_F(PaintTest, HighlightBoxOfEveryLook) {
             Level l = build(s, t, false, true, sampleItems());
             ASSERT_NE(l.hwnd, 0);
             l.w->m_MouseHighlight = true;
-            l.w->PaintHighlight(27, 0, l.w->m_Items[2]);
+            l.w->PaintHighlight(27, 0, l.w->items_[2]);
             const int xh = l.W - 6, yh = 27 + 13 + 8 - 1;
             const Color fill = HighlightFillColor(s, t).color();
             const Color edge = s == tsMSIE ? fill : CheckFrameColor(s, t).color();
@@ -80,7 +80,7 @@ TEST_F(PaintTest, DisabledHighlightWipesOnlyTheTextArea) {
         ASSERT_NE(l.hwnd, 0);
         l.w->m_MouseHighlight = byMouse;
         const Color boxBefore = px(l, 12, 11);
-        l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+        l.w->PaintHighlight(2, 0, l.w->items_[0]);
         const Color back = MenuBackColor(tsMSNet, XPBlue).color();
         EXPECT_EQ(px(l, 26, 5), back) << "text area from c + 2";
         EXPECT_EQ(px(l, 25, 5), ThemeFaceColor(XPBlue).color()) << "the band stays";
@@ -116,7 +116,7 @@ TEST_F(PaintTest, DisabledHighlightKeepsTheWholeIconBandOnEitherSide) {
                 for (int y = a; y <= yh; ++y)
                     for (int col : band) before.push_back(px(l, col, y));
                 l.w->m_MouseHighlight = true;
-                l.w->PaintHighlight(a, 0, l.w->m_Items[2]);
+                l.w->PaintHighlight(a, 0, l.w->items_[2]);
                 std::vector<Color> after;
                 for (int y = a; y <= yh; ++y)
                     for (int col : band) after.push_back(px(l, col, y));
@@ -133,7 +133,7 @@ TEST_F(PaintTest, CheckedHighlightBoxStartsOneRowLower) {
     ASSERT_NE(l.hwnd, 0);
     const Color frame = CheckFrameColor(tsMS2003, XPBlue).color();
     EXPECT_EQ(px(l, 12, 10), frame) << "base image: from yi - 3";
-    l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+    l.w->PaintHighlight(2, 0, l.w->items_[0]);
     EXPECT_EQ(px(l, 12, 10), HighlightFillColor(tsMS2003, XPBlue).color());
     EXPECT_EQ(px(l, 12, 11), frame) << "highlight: from yi - 2";
     EXPECT_EQ(px(l, 14, 14), frame);
@@ -148,10 +148,10 @@ TEST_F(PaintTest, TickStaysWhenTheIconCannotBeDrawn) {
     Level l = build(tsMS2003, XPSilver, false, true, items);
     ASSERT_NE(l.hwnd, 0);
     const IconSource icons = l.w->look().icons;
-    for (int icon : {int(GetHoverIcon(l.w->m_Items[0], icons)), int(GetKeyboardIcon(l.w->m_Items[0], icons))}) {
+    for (int icon : {int(GetHoverIcon(l.w->items_[0], icons)), int(GetKeyboardIcon(l.w->items_[0], icons))}) {
         l.w->EraseHighlight();
         for (Point p : tickPixels(13, 13, 13, 13)) ASSERT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "base";
-        l.w->PaintHighlight(2, icon, l.w->m_Items[0]);
+        l.w->PaintHighlight(2, icon, l.w->items_[0]);
         for (Point p : tickPixels(13, 13, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "highlight";
     }
 }
@@ -172,7 +172,7 @@ TEST_F(PaintTest, RightToLeftHighlightLinesUpWithTheBaseImage) {
             for (int x = l.W - 30; x < l.W; ++x)
                 if (px(l, x, y) == rgb(0, 0, 0)) base.push_back({x, y});
         ASSERT_EQ(base.size(), 14u);
-        l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+        l.w->PaintHighlight(2, 0, l.w->items_[0]);
         std::vector<Point> lit;
         for (int y = 5; y < 20; ++y)
             for (int x = l.W - 30; x < l.W; ++x)
@@ -250,7 +250,7 @@ TEST(ArrowFont, IsMadeOncePerLevelAndDeletedWithIt) {
         const int a = r.window->look().rows->find(2)->top, b = r.window->look().rows->find(3)->top;
         for (int i = 0; i < 10; ++i) {
             r.window->EraseHighlight();
-            r.window->PaintHighlight(i % 2 ? a : b, 0, r.window->m_Items[i % 2 ? 1 : 2]);
+            r.window->PaintHighlight(i % 2 ? a : b, 0, r.window->items_[i % 2 ? 1 : 2]);
         }
         EXPECT_EQ(desk.made, made) << "highlights of sub-menu items make no font";
         EXPECT_EQ(desk.deleted, deleted);

@@ -77,7 +77,7 @@ TEST_F(PaintTest, ALevelTallerThanTheScreenShowsAtItsHeightFromTheTop) {
     ASSERT_NE(fits.hwnd, 0);
     EXPECT_EQ(fits.H, 768);
     EXPECT_EQ(fits.screen.top, 0);
-    EXPECT_FALSE(fits.w->m_Scroll);
+    EXPECT_FALSE(fits.w->scroll_);
     EXPECT_EQ(fits.w->look().rows->rows.size(), 40u);
     fits.w->Unload();
 
@@ -89,14 +89,14 @@ TEST_F(PaintTest, ALevelTallerThanTheScreenShowsAtItsHeightFromTheTop) {
         EXPECT_TRUE(l.w->Visible()) << n;
         EXPECT_EQ(l.H, 768) << n;
         EXPECT_EQ(l.screen.top, 0) << n;
-        ASSERT_TRUE(l.w->m_Scroll) << n;
-        EXPECT_EQ(l.w->m_Scroll->content->rows.size(), static_cast<std::size_t>(n));
+        ASSERT_TRUE(l.w->scroll_) << n;
+        EXPECT_EQ(l.w->scroll_->content->rows.size(), static_cast<std::size_t>(n));
         // Only whole rows between the two areas are the level's rows.
         const RowLayout& shown = *l.w->look().rows;
         ASSERT_FALSE(shown.rows.empty());
         EXPECT_EQ(shown.rows.front().item, 1);
-        EXPECT_GT(shown.rows.front().top, l.w->m_Scroll->areaHeight);
-        EXPECT_LT(shown.rows.back().bottom, l.H - 1 - l.w->m_Scroll->areaHeight);
+        EXPECT_GT(shown.rows.front().top, l.w->scroll_->areaHeight);
+        EXPECT_LT(shown.rows.back().bottom, l.H - 1 - l.w->scroll_->areaHeight);
         l.w->Unload();
     }
 }

@@ -45,7 +45,7 @@ TEST_F(PaintTest, CaptionHotKeyAndArrowPlacesAndColours) {
                         if (highlight) {
                             l.w->EraseHighlight();
                             l.w->m_MouseHighlight = true;
-                            l.w->PaintHighlight(row.top, 0, l.w->m_Items[static_cast<std::size_t>(i)]);
+                            l.w->PaintHighlight(row.top, 0, l.w->items_[static_cast<std::size_t>(i)]);
                         }
                         const int y0 = row.textTop, y1 = row.textTop + 13;  // the text row
                         const int capL = rtl ? W - (c + 12) - wcap[i] : c + 12;
