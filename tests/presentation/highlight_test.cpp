@@ -3,6 +3,7 @@
 #include "paint_fixture.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "presentation/item_paint.h"
 
@@ -154,6 +155,31 @@ TEST_F(PaintTest, TickStaysWhenTheIconCannotBeDrawn) {
         l.w->PaintHighlight(2, icon, l.w->items_[0]);
         for (Point p : tickPixels(13, 13, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "highlight";
     }
+}
+
+// The host's image-list control: an automation error (an icon it does not hold) leaves the icon
+// undrawn and painting goes on; anything else is a fault and reaches the caller.
+TEST_F(PaintTest, HostImageListErrorsEndOnlyTheIcon) {
+    class Failing : public AutomationObject {
+    public:
+        bool fault = false;
+        std::u16string typeName() const override { return u"ImageList"; }
+        Variant invoke(const std::u16string&, InvokeKind, std::vector<Variant>&) override {
+            if (fault) throw std::logic_error("not a runtime error");
+            raiseInvalidCall();
+        }
+    };
+    Level l = build(tsMS2003, XPSilver, false, true, sampleItems());
+    ASSERT_NE(l.hwnd, 0);
+    auto list = std::make_shared<Failing>();
+    IconSource icons;
+    icons.imageList = list;
+    LevelCanvas canvas(*l.w);
+    const Color before = px(l, 8, 8);
+    EXPECT_NO_THROW(DrawItemIcon(canvas, icons, 1, 4, 4));
+    EXPECT_EQ(px(l, 8, 8), before);
+    list->fault = true;
+    EXPECT_THROW(DrawItemIcon(canvas, icons, 1, 4, 4), std::logic_error);
 }
 
 // Right to left: the highlighted tick lies exactly where the base image has it, with shadows
