@@ -19,8 +19,8 @@ bool Velmora30::IsMDIChildHost() {
         Variant v = readMember(*parent, u"MDIChild");
         if (v.isNull()) return false;
         return v.toBoolean() != VFalse;
-    } catch (...) {
-        return false;
+    } catch (const AutomationError&) {
+        return false;  // a parent without MDIChild is no MDI child
     }
 }
 
@@ -35,8 +35,8 @@ std::int32_t Velmora30::GetHostWindow() {
             return m_MDIhWndParent;
         }
         return h;
-    } catch (...) {
-        return 0;
+    } catch (const AutomationError&) {
+        return 0;  // a parent without hWnd: no host window to watch
     }
 }
 

@@ -23,7 +23,8 @@ bool probeImageList(const std::shared_ptr<AutomationObject>& obj, std::int32_t& 
         std::vector<Variant> none;
         handle = obj->invoke(u"hImagelist", InvokeKind::PropertyGet, none).toLong();
         return true;
-    } catch (...) {
+    } catch (const AutomationError&) {
+        // Not an image-list control: the object is taken for a handle, or refused.
         handle = 0;
         return false;
     }

@@ -27,7 +27,8 @@ Velmora30::~Velmora30() {
         try {
             Terminate();
         } catch (...) {
-            // A destructor has nobody to report to; the window and the token go below anyway.
+            // The one catch-all here: a destructor must not throw, and has nobody to report to;
+            // the window and the token go below anyway.
         }
     }
     if (token_) {

@@ -28,25 +28,26 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
 
         ShowLevelState st;
         st.defaultFont = m_DefaultMenuItemFont;
-        st.spacing = m_MenuItemSpacing;
-        st.imageWidth = m_ImageWidth;
-        st.imageHeight = m_ImageHeight;
-        st.menuShadows = m_MenuShadows != VFalse;
-        st.rightToLeft = m_RightToLeft != VFalse;
+        LevelLook& look = st.look;
+        look.style = m_VisualStyle;
+        look.theme = m_Theme;
+        look.iconColumnWidth = m_IconColumnWidth;
+        look.imageWidth = m_ImageWidth;
+        look.imageHeight = m_ImageHeight;
+        look.spacing = m_MenuItemSpacing;
+        look.rightToLeft = m_RightToLeft != VFalse;
+        look.menuShadows = m_MenuShadows != VFalse;
+        look.icons.hIML = static_cast<Handle>(m_hIML);
+        look.icons.imageList = m_ptrVb6ImageList;
         st.twipsPerPixelX = m_TwipsPerPixelX;
         st.twipsPerPixelY = m_TwipsPerPixelY;
         st.toolTipPreTime = m_ToolTipPreTime;
         st.toolTipPostTime = m_ToolTipPostTime;
-        st.theme = m_Theme;
-        st.visualStyle = m_VisualStyle;
         st.hWndControl = static_cast<Handle>(m_hWnd);
-        st.hIML = static_cast<Handle>(m_hIML);
-        st.imageList = m_ptrVb6ImageList;
         st.margins = m_MemDCMargins.get();
         st.clearToolTip = [this] {
             if (m_ToolTipForm) ClearToolTip();
         };
-        st.iconColumnWidth = m_IconColumnWidth;
         st.themeFaceColor = tripleOf(m_ThemeFaceColor);
 
         ShowLevelMenu menu;
@@ -65,7 +66,7 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
                 r.window->Unload();
         }
 
-        m_IconColumnWidth = st.iconColumnWidth;
+        m_IconColumnWidth = look.iconColumnWidth;
         m_ThemeFaceColor = static_cast<std::int32_t>(st.themeFaceColor.color());
         // Written straight into the record: the handle is no change the hot-key index cares about.
         if (r.hwnd != 0) m_Menus[static_cast<std::size_t>(lMenuIndex - 1)].cMHwnd = static_cast<std::int32_t>(r.hwnd);
@@ -102,7 +103,7 @@ void Velmora30::UnloadMenuWindow(Handle h) { MenuLifetime::UnloadMenuWindow(h); 
 
 void Velmora30::CloseChildOf(Handle h) { MenuLifetime::CloseChildOf(h); }
 
-bool Velmora30::CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const {
+bool Velmora30::copyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const {
     if (menuIndex < 1 || menuIndex > m_MenuCount) return false;
     out = store().MenuRecord(menuIndex);
     return true;

@@ -161,7 +161,7 @@ public:
     Handle LastMenu() const override { return MenuLifetime::LastMenu(); }
     float TwipsPerPixelX() const override { return m_TwipsPerPixelX; }
     float TwipsPerPixelY() const override { return m_TwipsPerPixelY; }
-    bool CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const override;
+    bool copyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const override;
 
     // ---- hot keys ----
     bool ProcessHotKey(std::int32_t VirtualKey, bool KeyUp, bool AltDown, bool ShiftDown) override;

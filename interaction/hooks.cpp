@@ -121,6 +121,7 @@ std::intptr_t KeyboardProc(int nCode, std::uintptr_t wParam, std::intptr_t lPara
             }
         }
     } catch (...) {
+        // The one place that stops everything: no exception may cross into the system's hook chain.
         return 0;
     }
     if (handled) return 1;

@@ -65,15 +65,15 @@ bool LevelScroll::BringIntoView(std::int16_t item) {
 
 bool LevelScroll::scrollTo(std::size_t first) {
     view_.first = first;
-    level_.m_Rows = ShownRows(view_);
+    level_.setRows(ShownRows(view_));
     LevelCanvas canvas(level_);
     level_.EraseHighlight();
-    RepaintScrolledLevel(canvas, level_.look(), level_.m_Items, view_);
+    RepaintScrolledLevel(canvas, level_.look(), level_.items_, view_);
     level_.SetPictureFromImage();
     // The current item keeps its highlight where it is now shown.
     const auto cur = static_cast<std::size_t>(level_.m_CurItem);
-    if (level_.m_CurItem > 0 && cur <= level_.m_Items.size() && level_.m_Rows->find(level_.m_CurItem)) {
-        const PaintItem& it = level_.m_Items[cur - 1];
+    if (level_.m_CurItem > 0 && cur <= level_.items_.size() && level_.look().rows->find(level_.m_CurItem)) {
+        const PaintItem& it = level_.items_[cur - 1];
         const IconSource icons = level_.look().icons;
         level_.PaintHighlight(level_.ItemBandTop(level_.m_CurItem),
                               level_.m_MouseHighlight ? GetHoverIcon(it, icons) : GetKeyboardIcon(it, icons), it);

@@ -72,7 +72,7 @@ void MenuLevel::InitMenu(const InitArgs& a) {
     if (!haveRecord_) {
         tMenuInfo copy;
         MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
-        if (owner && owner->CopyMenuRecord(m_MenuIndex, copy) &&
+        if (owner && owner->copyMenuRecord(m_MenuIndex, copy) &&
             copy.cMMenuItemsCount == static_cast<std::int16_t>(a.items.size())) {
             m_MenuInfo = std::move(copy);
         } else {
@@ -98,8 +98,8 @@ void MenuLevel::InitMenu(const InitArgs& a) {
         haveRecord_ = true;
     }
     AttachMessages();
-    if (m_Scroll) {
-        scroller_ = std::make_unique<LevelScroll>(*this, *m_Scroll);
+    if (scroll_) {
+        scroller_ = std::make_unique<LevelScroll>(*this, *scroll_);
         // The wheel comes to the window under the pointer or to the control's; either scrolls.
         try {
             subclassServer().AttachMessage(this, static_cast<std::int32_t>(m_hWndMB), msg::WM_MOUSEWHEEL);
@@ -163,15 +163,15 @@ std::int16_t MenuLevel::itemCount() const {
 }
 
 const RowLayout& MenuLevel::rows() {
-    if (!m_Rows) {
+    if (!look().rows) {
         // A level not built by fShowSubMenu: lay its rows out the way sizing does.
         std::vector<SizingRow> items;
         for (std::int16_t i = 1; i <= itemCount(); ++i)
             items.push_back(SizingRow{item(i).cMIVisible != VFalse, isBandStyle(item(i).cMIStyle)});
-        m_Rows = std::make_shared<const RowLayout>(
-            LayOutRows(items, m_MenuItemSpacing, RowHeight(static_cast<std::int32_t>(TextHeight(u"Wg")), m_ImageHeight)));
+        setRows(std::make_shared<const RowLayout>(layOutRows(
+            items, look().spacing, rowHeight(static_cast<std::int32_t>(TextHeight(u"Wg")), look().imageHeight))));
     }
-    return *m_Rows;
+    return *look().rows;
 }
 
 std::int16_t MenuLevel::ItemFromY(float y) {
@@ -299,7 +299,7 @@ void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int 
         // While a replacement is pending, the child about to open is the one to compare with: back
         // on the item whose child was already closed, the request becomes this item's again.
         if (it.cMIKey != (replacementPending() ? m_PendingKey : m_ChildKey)) {
-            const std::int32_t x = m_RightToLeft ? 0 : static_cast<std::int32_t>(roundHalfEven(ScaleWidth() - 4.0));
+            const std::int32_t x = look().rightToLeft ? 0 : static_cast<std::int32_t>(roundHalfEven(ScaleWidth() - 4.0));
             openChildFromPointer(i, x, bandTop);
         }
     } else {
@@ -647,9 +647,9 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
             closeOrphans();
             return false;
         case vk::VK_LEFT:
-            return m_RightToLeft ? openChildFromKey(0) : closeFromKey();
+            return look().rightToLeft ? openChildFromKey(0) : closeFromKey();
         case vk::VK_RIGHT:
-            return m_RightToLeft ? closeFromKey()
+            return look().rightToLeft ? closeFromKey()
                                  : openChildFromKey(static_cast<std::int32_t>(ScaleWidth()) - 6);
         case vk::VK_UP:
         case vk::VK_DOWN:

@@ -51,7 +51,7 @@ public:
     // ---- geometry ----
     std::int16_t ItemFromY(float y);        // the enabled caption item pressed at y, else 0
     std::int16_t ItemBandTop(std::int16_t index);  // t - D at the item; 0 beyond the last
-    // The level's row layout (m_Rows, made when the level was sized).
+    // The level's row layout (the look's, made when the level was sized).
     const RowLayout& rows();
 
     // ---- pointer (pixels of this window) ----

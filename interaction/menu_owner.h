@@ -40,7 +40,7 @@ public:
     virtual float TwipsPerPixelX() const = 0;
     virtual float TwipsPerPixelY() const = 0;
     // The record a level copies when it opens; false when the index names no menu.
-    virtual bool CopyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const = 0;
+    virtual bool copyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const = 0;
     // The Ctrl hot-key dispatch; true when the key press is consumed.
     virtual bool ProcessHotKey(std::int32_t virtualKey, bool keyUp, bool altDown, bool shiftDown) = 0;
 };

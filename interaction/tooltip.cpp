@@ -63,7 +63,7 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
                        swp::SWP_SHOWWINDOW | swp::SWP_NOACTIVATE | swp::SWP_NOMOVE);
         m_ToolTipForm = w;
         return true;
-    } catch (...) {
+    } catch (const AutomationError&) {
         if (w) w->Unload();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/control_error.h"
 #include "platform/platform.h"
 #include "platform/runtime/automation.h"
 
@@ -229,21 +230,21 @@ HotKeyMatch HotKeyIndex::find(const MenuStore& store, std::uint64_t revision, st
 }
 
 bool ProcessHotKey(const HotKeyContext& ctx, std::int32_t VirtualKey, bool KeyUp, bool AltDown, bool ShiftDown) {
+    if (KeyUp) return false;
+    if (!ctx.hostActive || !ctx.enabled || !ctx.store) return false;
+    if (VirtualKey == 27) return true;
+    if (VirtualKey == 13 || VirtualKey == 17 || (VirtualKey >= 37 && VirtualKey <= 40)) return false;
     bool result = false;
-    try {
-        if (KeyUp) return false;
-        if (!ctx.hostActive || !ctx.enabled || !ctx.store) return false;
-        if (VirtualKey == 27) return true;
-        if (VirtualKey == 13 || VirtualKey == 17 || (VirtualKey >= 37 && VirtualKey <= 40)) return false;
+    // An error in the store or the host's click handler ends the step; the answer is what had
+    // been decided. Anything else goes on to the hook procedure, which stops it.
+    TrapErrors([&] {
         const HotKeyMatch m = ctx.index ? ctx.index->find(*ctx.store, ctx.revision, VirtualKey, AltDown, ShiftDown)
                                         : FindHotKeyPlain(*ctx.store, VirtualKey, AltDown, ShiftDown);
-        if (!m) return false;
+        if (!m) return;
         result = true;
         const tMenuItemInfo& it = ctx.store->ItemRecord(m.menu, m.item);
         if (it.cMIVisible != VFalse && it.cMIEnabled != VFalse && ctx.raiseClick) ctx.raiseClick(m.menu, m.item);
-    } catch (...) {
-        // The hook must not unwind; the answer is what had been decided.
-    }
+    });
     return result;
 }
 

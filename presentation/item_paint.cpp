@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "model/control_error.h"
 #include "platform/runtime/ole_color.h"
 #include "presentation/palette.h"
 #include "presentation/sizing.h"
@@ -56,7 +57,8 @@ std::int16_t GetKeyboardIcon(const PaintItem& item, const IconSource& icons) {
 
 void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y) {
     if (icons.imageList) {
-        try {
+        // The host's control may hold fewer images than the item names: that icon is not drawn.
+        TrapErrors([&] {
             std::vector<Variant> index{Variant::integer(static_cast<std::int16_t>(icon))};
             Variant image = icons.imageList->invoke(u"ListImages", InvokeKind::PropertyGet, index);
             std::vector<Variant> args{Variant::long_(static_cast<std::int32_t>(w.hDC())),
@@ -64,9 +66,7 @@ void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y
                                       Variant::single(static_cast<float>(y * platform().TwipsPerPixelY())),
                                       Variant::integer(1)};
             if (image.obj()) image.obj()->invoke(u"Draw", InvokeKind::Method, args);
-        } catch (...) {
-            // The host's control may hold fewer images than the item names.
-        }
+        });
         return;
     }
     if (icons.hIML != 0) platform().ImageListDraw(icons.hIML, icon - 1, w.hDC(), x, y, ILD_TRANSPARENT);
@@ -156,7 +156,7 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         w.AboutToDraw(Rect{0, 0, W, rnd(w.ScaleHeight())});
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
         const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
-        const RowLayout rows = look.rows ? *look.rows : LayOutRows(sizingRowsOf(items), look.spacing, RowHeight(ht, look.imageHeight));
+        const RowLayout rows = look.rows ? *look.rows : layOutRows(sizingRowsOf(items), look.spacing, rowHeight(ht, look.imageHeight));
         const int d = rows.halfSpacing;
         const int xc = IconColumnCentre(look, W);
         const int xi = IconLeft(look, xc);

@@ -1,5 +1,6 @@
-// The values one menu level is painted with: the control's fields for the base image, the
-// menu window's copies of them for the highlight.
+// The values one menu level is painted with. fShowSubMenu builds one from the control's fields,
+// sizing adds the icon column, placement and rows, and the window keeps it whole: the base image
+// and every highlight read the same look.
 #pragma once
 
 #include <cstdint>
@@ -39,19 +40,18 @@ struct IconSource {
     bool hasImages() const { return hIML != 0 || imageList != nullptr; }
 };
 
+// A level's own fields of the design live here, one copy per level; the comment names each.
 struct LevelLook {
-    std::int32_t style = 0;  // visual style (palette index)
-    std::int32_t theme = 0;
-    std::int16_t iconColumnWidth = 24;  // c
-    std::int16_t imageWidth = 0;        // Iw
-    std::int16_t imageHeight = 0;       // Ih
-    std::int16_t spacing = 9;           // S
-    bool rightToLeft = false;
+    std::int32_t style = 0;             // m_VisualStyle (palette index)
+    std::int32_t theme = 0;             // m_Theme
+    std::int16_t iconColumnWidth = 24;  // m_IconColumnWidth, c
+    std::int16_t imageWidth = 0;        // m_ImageWidth, Iw
+    std::int16_t imageHeight = 0;       // m_ImageHeight, Ih
+    std::int16_t spacing = 9;           // m_MenuItemSpacing, S
+    bool rightToLeft = false;           // m_RightToLeft
     bool menuShadows = true;
-    bool placedLeft = false;            // the window keeps NOT placedLeft
-    IconSource icons;
-    std::u16string fontName = u"MS Sans Serif";  // the default item font, restored after the arrow
-    double fontSize = 8.25;
+    bool placedLeft = false;            // NOT m_NotPlacedLeft
+    IconSource icons;                   // m_hIML and ptrVb6ImageList
     // The level's rows as sizing laid them out; without them the painters lay the rows out
     // themselves from the items and the measured text height.
     std::shared_ptr<const RowLayout> rows;

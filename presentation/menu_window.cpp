@@ -33,37 +33,9 @@ Handle frmMenu::ArrowFont() {
 void frmMenu::InitMenu(const InitArgs& a) {
     m_hWndControl = a.hWndControl;
     m_MenuIndex = a.menuIndex;
-    m_MenuKey = a.menuKey;
-    m_Items = a.items;
-    m_Theme = a.theme;
-    m_IconColumnWidth = a.iconColumnWidth;
-    m_ImageWidth = a.imageWidth;
-    m_ImageHeight = a.imageHeight;
-    m_RightToLeft = a.rightToLeft;
-    m_VisualStyle = a.visualStyle;
-    m_NotPlacedLeft = a.notPlacedLeft;
-    m_MenuShadows = a.menuShadows;
-    m_FontName = a.fontName;
-    m_FontSize = a.fontSize;
-}
-
-LevelLook frmMenu::look() const {
-    LevelLook l;
-    l.style = m_VisualStyle;
-    l.theme = m_Theme;
-    l.iconColumnWidth = m_IconColumnWidth;
-    l.imageWidth = m_ImageWidth;
-    l.imageHeight = m_ImageHeight;
-    l.spacing = m_MenuItemSpacing;
-    l.rightToLeft = m_RightToLeft;
-    l.menuShadows = m_MenuShadows;
-    l.placedLeft = !m_NotPlacedLeft;
-    l.icons.hIML = m_hIML;
-    l.icons.imageList = ptrVb6ImageList;
-    l.fontName = m_FontName;
-    l.fontSize = m_FontSize;
-    l.rows = m_Rows;
-    return l;
+    menuKey_ = a.menuKey;
+    items_ = a.items;
+    look_ = a.look;
 }
 
 void frmMenu::PaintHighlight(int bandTop, int icon, const PaintItem& item) {

@@ -32,24 +32,22 @@ public:
         // The menu's whole record (keys, submenu names, tooltip texts) when the builder has it;
         // read during InitMenu only.
         const tMenuInfo* record = nullptr;
-        std::int32_t theme = 0;
-        std::int16_t iconColumnWidth = 24;
-        std::int16_t imageWidth = 0, imageHeight = 0;
         std::int16_t levelFlag = 0;
         std::int32_t width = 0;
         float x = 0, y = 0;
-        bool rightToLeft = false;
-        std::int32_t visualStyle = 0;
-        bool notPlacedLeft = true;
-        bool menuShadows = true;  // the window knows it, so its highlight lines up with the base image
         std::u16string key;
-        std::u16string fontName = u"MS Sans Serif";
-        double fontSize = 8.25;
+        // Theme, style, icon column and size, spacing, direction, placement, shadows, image list
+        // and rows: the look the base image was painted with, kept whole so that every highlight
+        // lines up with it.
+        LevelLook look;
     };
     virtual void InitMenu(const InitArgs& a);
 
-    // The values the highlight painter reads, from this window's fields.
-    LevelLook look() const;
+    // The look the level was built with; the highlight painter reads it.
+    const LevelLook& look() const { return look_; }
+    // The rows shown change when a tall level scrolls, or are laid out late for a level not built
+    // by fShowSubMenu.
+    void setRows(std::shared_ptr<const RowLayout> rows) { look_.rows = std::move(rows); }
     // Clears the drawing back to the base image: only the bands highlights were painted over
     // since the last erase are restored and repainted.
     void EraseHighlight();
@@ -61,36 +59,22 @@ public:
 
     // ---- public members ----
     Handle m_hWndMB = 0;
-    Handle m_hIML = 0;
-    std::shared_ptr<AutomationObject> ptrVb6ImageList;
 
     // ---- level state ----
     Handle m_hWndControl = 0;
     std::int16_t m_MenuIndex = 0;
-    std::u16string m_MenuKey;
-    std::vector<PaintItem> m_Items;
-    std::int32_t m_Theme = 0;
+    std::u16string menuKey_;
+    std::vector<PaintItem> items_;
     std::int16_t m_ClickItem = 0;
-    std::int16_t m_IconColumnWidth = 24;
-    std::int16_t m_ImageWidth = 0, m_ImageHeight = 0;
     std::int16_t m_HoverItem = 0;
     Handle m_hWndChild = 0;
     std::u16string m_ChildKey;
-    std::int32_t m_VisualStyle = 0;
     std::int16_t m_CurItem = -1;
-    std::int16_t m_MenuItemSpacing = 9;
-    // The level's rows, laid out once when it was sized (null for a window built another way).
-    std::shared_ptr<const RowLayout> m_Rows;
-    // Set when the level is taller than its monitor: m_Rows is then the window of rows shown.
-    std::shared_ptr<LevelScrollView> m_Scroll;
+    // Set when the level is taller than its monitor: the look's rows are then the rows shown.
+    std::shared_ptr<LevelScrollView> scroll_;
     bool m_MouseHighlight = false;
     bool m_InOpenList = false;
-    bool m_RightToLeft = false;
-    bool m_NotPlacedLeft = true;
-    bool m_MenuShadows = true;
     bool m_Closing = false;
-    std::u16string m_FontName = u"MS Sans Serif";
-    double m_FontSize = 8.25;
 
     FormTimer MenuUnloadedTimer{*this};
     FormTimer ToolTipPreTimer{*this};
@@ -106,6 +90,8 @@ protected:
     void OnUnload() override;
 
 private:
+    // Its rows are laid out once when the level is sized (null for a window built another way).
+    LevelLook look_;
     // The rows highlights have drawn over since the last erase (empty: none).
     vm::Rect litBand_;
     Handle arrowFont_ = 0;

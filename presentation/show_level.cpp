@@ -22,8 +22,6 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         result.window = w;
 
         const Font font = st.defaultFont ? *st.defaultFont : Font();
-        const std::u16string& oldName = font.name;
-        const double oldSize = font.size;
         Font itemFont = font;
         itemFont.charset = DEFAULT_CHARSET;  // the face decides, as a name set alone does
         auto loadWindow = [&] {
@@ -57,7 +55,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 p.ReleaseDC(0, screen);
             };
             try {
-                hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
+                hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
                 for (const PaintItem& it : menu.items) {
                     const std::int32_t wText =
                         MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
@@ -65,12 +63,12 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
             } catch (...) {
-                release();
+                release();  // the scratch DC goes whatever ends the measuring; the error goes on
                 throw;
             }
             release();
-            rows = std::make_shared<const RowLayout>(LayOutRows(sizingRowsOf(menu.items), st.spacing, hrow));
-            std::int32_t h = LevelHeight(*rows, st.menuShadows);
+            rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
+            std::int32_t h = LevelHeight(*rows, st.look.menuShadows);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
             const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
             const int monitorH = static_cast<int>(roundHalfEven(monitor.height / platform().TwipsPerPixelY()));
@@ -80,19 +78,19 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 scroll->content = rows;
                 scroll->clientHeight = h = monitorH;
                 scroll->areaHeight = ScrollAreaHeight(*rows);
-                scroll->shadows = st.menuShadows;
+                scroll->shadows = st.look.menuShadows;
                 rows = ShownRows(*scroll);
             }
 
-            st.iconColumnWidth = IconColumnWidth(st.imageWidth);
-            const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
+            st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
+            const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
             widthTwips = LevelWidthTwips(wmenu, st.twipsPerPixelX);
             heightTwips = LevelHeightTwips(h, st.twipsPerPixelY);
             // The twips the window will answer: whole pixels times the twips per pixel.
             const int tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
             wantW = std::max(static_cast<int>(roundHalfEven(double(widthTwips) / tpx)), 0) * double(tpx);
             wantH = std::max(static_cast<int>(roundHalfEven(double(heightTwips) / tpy)), 0) * double(tpy);
-            place = PlaceMenuWindow(wantW, wantH, x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
+            place = PlaceMenuWindow(wantW, wantH, x, y, st.look.rightToLeft, st.look.menuShadows, hWndParentMenu);
             const int left = static_cast<int>(roundHalfEven(place.x / tpx));
             const int top = static_cast<int>(roundHalfEven(place.y / tpy));
             w->SetInitialRect(Rect{left, top, left + static_cast<int>(wantW / tpx), top + static_cast<int>(wantH / tpy)});
@@ -105,27 +103,15 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             // The system did not give the size asked for: size again and place by what it gave.
             w->SetWidth(widthTwips);
             w->SetHeight(heightTwips);
-            place = PlaceMenuWindow(w->Width(), w->Height(), x, y, st.rightToLeft, st.menuShadows, hWndParentMenu);
+            place = PlaceMenuWindow(w->Width(), w->Height(), x, y, st.look.rightToLeft, st.look.menuShadows, hWndParentMenu);
             w->SetLeft(place.x);
             w->SetTop(place.y);
         }
         x = place.x;
         y = place.y;
 
-        LevelLook look;
-        look.style = st.visualStyle;
-        look.theme = st.theme;
-        look.iconColumnWidth = st.iconColumnWidth;
-        look.imageWidth = st.imageWidth;
-        look.imageHeight = st.imageHeight;
-        look.spacing = st.spacing;
-        look.rightToLeft = st.rightToLeft;
-        look.menuShadows = st.menuShadows;
+        LevelLook& look = st.look;
         look.placedLeft = place.placedLeft;
-        look.icons.hIML = st.hIML;
-        look.icons.imageList = st.imageList;
-        look.fontName = oldName;
-        look.fontSize = oldSize;
         look.rows = rows;
 
         LevelCanvas canvas(*w);
@@ -133,40 +119,27 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
         if (scroll) KeepBackdrop(canvas, *scroll);
         PaintMenuItems(canvas, look, menu.items);
-        if (st.menuShadows) {
-            DrawMenuShadowRight(canvas, st.visualStyle, st.theme, place.placedLeft);
-            DrawMenuShadowBottom(canvas, st.visualStyle, st.theme);
+        if (look.menuShadows) {
+            DrawMenuShadowRight(canvas, look.style, look.theme, look.placedLeft);
+            DrawMenuShadowBottom(canvas, look.style, look.theme);
         }
         if (scroll) DrawScrollAreas(canvas, look, *scroll);
         w->SetPictureFromImage();
 
-        w->m_MenuItemSpacing = st.spacing;
-        w->m_Rows = rows;
-        w->m_Scroll = scroll;
+        w->scroll_ = scroll;
         frmMenu::InitArgs a;
         a.hWndControl = st.hWndControl;
         a.menuIndex = menu.menuIndex;
         a.menuKey = menu.menuKey;
         a.items = menu.items;
         a.record = menu.record;
-        a.theme = st.theme;
-        a.iconColumnWidth = st.iconColumnWidth;
-        a.imageWidth = st.imageWidth;
-        a.imageHeight = st.imageHeight;
         a.levelFlag = levelFlag;
         a.width = width;
         a.x = x;
         a.y = y;
-        a.rightToLeft = st.rightToLeft;
-        a.visualStyle = st.visualStyle;
-        a.notPlacedLeft = !place.placedLeft;
-        a.menuShadows = st.menuShadows;
         a.key = key;
-        a.fontName = oldName;
-        a.fontSize = oldSize;
+        a.look = look;
         w->InitMenu(a);
-        w->m_hIML = st.hIML;
-        w->ptrVb6ImageList = st.imageList;
 
         const Handle hwnd = w->hWnd();
         result.hwnd = hwnd;

@@ -1,6 +1,7 @@
 // Building one menu level: a new menu window, sized from its items, placed on the screen,
 // painted (background, items, shadows), handed its parameters and shown topmost without
-// taking activation. The control's side passes the values it holds in ShowLevelState.
+// taking activation. The control's side passes the values it holds in ShowLevelState, its look
+// built once and handed to the window whole.
 #pragma once
 
 #include <cstdint>
@@ -16,25 +17,28 @@
 
 namespace vm {
 
+// A new control's look: VisualStyle 2, the rest LevelLook's defaults.
+inline LevelLook controlLook() {
+    LevelLook look;
+    look.style = 2;
+    return look;
+}
+
 struct ShowLevelState {
     // Read from the control.
     FontRef defaultFont;
-    std::int16_t spacing = 9;  // m_MenuItemSpacing
-    std::int16_t imageWidth = 0, imageHeight = 0;
-    bool menuShadows = true;
-    bool rightToLeft = false;
+    // The control's style, theme, icon size, spacing, direction, shadows and image list. Building
+    // fills in iconColumnWidth (written back: m_IconColumnWidth is the value of the last level
+    // built), placedLeft and the rows, and hands the whole look to the window.
+    LevelLook look = controlLook();
     std::int16_t twipsPerPixelX = 15, twipsPerPixelY = 15;
     std::int32_t toolTipPreTime = 1000, toolTipPostTime = 3000;
-    std::int32_t theme = 0, visualStyle = 2;
     Handle hWndControl = 0;
-    Handle hIML = 0;
-    std::shared_ptr<AutomationObject> imageList;
     const cMemDC* margins = nullptr;
     std::function<void()> clearToolTip;  // runs first when a tooltip window exists
 
     // Written back.
-    std::int16_t iconColumnWidth = 24;  // m_IconColumnWidth, the value of the last level built
-    RGBTriple themeFaceColor;           // m_ThemeFaceColor
+    RGBTriple themeFaceColor;  // m_ThemeFaceColor
 };
 
 struct ShowLevelMenu {

@@ -8,7 +8,7 @@ std::int16_t HalfSpacing(std::int16_t s) { return checkedInt16(static_cast<std::
 
 std::int16_t FirstRowTop(std::int16_t s) { return checkedInt16(static_cast<std::int64_t>(roundHalfEven((s - 7) / 2.0 + 6))); }
 
-std::int16_t RowHeight(std::int32_t textHeight, std::int16_t imageHeight) {
+std::int16_t rowHeight(std::int32_t textHeight, std::int16_t imageHeight) {
     return textHeight > imageHeight ? checkedInt16(textHeight) : imageHeight;
 }
 
@@ -23,7 +23,7 @@ const LevelRow* RowLayout::find(std::int16_t item) const {
     return nullptr;
 }
 
-RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow) {
+RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow) {
     RowLayout out;
     out.spacing = s;
     out.rowHeight = hrow;
@@ -54,10 +54,10 @@ RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::i
 std::int32_t LevelHeight(const RowLayout& rows, bool shadows) { return shadows ? rows.height + 4 : rows.height; }
 
 std::int32_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
-    return LevelHeight(LayOutRows(items, s, hrow), shadows);
+    return LevelHeight(layOutRows(items, s, hrow), shadows);
 }
 
-std::int32_t LevelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows) {
+std::int32_t levelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows) {
     const auto wc = static_cast<std::int32_t>(roundHalfEven(static_cast<double>(widestText) + arrowWidth));
     return c + wc + 12 + (shadows ? 3 : 0);
 }

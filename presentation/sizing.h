@@ -13,7 +13,7 @@ std::int16_t HalfSpacing(std::int16_t spacing);
 // Text top of the first row: round((S - 7) / 2 + 6).
 std::int16_t FirstRowTop(std::int16_t spacing);
 // The larger of the text height and the icon height (the icon wins a tie).
-std::int16_t RowHeight(std::int32_t textHeight, std::int16_t imageHeight);
+std::int16_t rowHeight(std::int32_t textHeight, std::int16_t imageHeight);
 // m_ImageWidth + 8, but at least 24.
 std::int16_t IconColumnWidth(std::int16_t imageWidth);
 
@@ -47,7 +47,7 @@ struct RowLayout {
 };
 
 // Walks the items (item 1 first) from T0: Hrow + S per visible row, D - 2 per visible separator.
-RowLayout LayOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight);
+RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight);
 
 // Client height of a level: the layout's height, 4 more with shadows for the bottom shadow.
 std::int32_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
@@ -55,7 +55,7 @@ std::int32_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t spaci
 std::int32_t LevelHeight(const RowLayout& rows, bool shadows);
 
 // Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12, 3 more with shadows.
-std::int32_t LevelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows);
+std::int32_t levelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows);
 
 // The window's size in twips: the width with the 15 % of free row end, in double precision;
 // the height as a Long (a tall level is no overflow).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/control_error.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -29,22 +30,17 @@ bool& IsXPOrLater() {
 std::int16_t DetectTheme(std::int16_t current, Handle hWnd) {
     std::int16_t result = current;
     if (!IsXPOrLater()) return result;
-    try {
+    // Every runtime error is ignored: a step that fails leaves its value empty, and a failure
+    // outside the steps keeps the current theme.
+    TrapErrors([&] {
         Platform& p = platform();
         Handle h = 0;
-        try {
-            h = p.OpenThemeData(hWnd, u"ExplorerBar");
-        } catch (...) {
-            h = 0;
-        }
-        if (h == 0) return result;
+        TrapErrors([&] { h = p.OpenThemeData(hWnd, u"ExplorerBar"); });
+        if (h == 0) return;
 
         char16_t fileBuf[kNameCapacity] = {};
         char16_t colorBuf[kNameCapacity] = {};
-        try {
-            p.GetCurrentThemeName(fileBuf, kNameCapacity, colorBuf, kNameCapacity);
-        } catch (...) {
-        }
+        TrapErrors([&] { p.GetCurrentThemeName(fileBuf, kNameCapacity, colorBuf, kNameCapacity); });
         std::u16string file = fromBuffer(fileBuf);
         std::u16string color = fromBuffer(colorBuf);
 
@@ -52,18 +48,13 @@ std::int16_t DetectTheme(std::int16_t current, Handle hWnd) {
         std::u16string folder = slash == std::u16string::npos ? file : file.substr(0, slash + 1);
         std::u16string path = folder + u"Shell\\" + color + u"\\shellstyle.dll";
 
-        try {
-            p.CloseThemeData(h);
-        } catch (...) {
-        }
+        TrapErrors([&] { p.CloseThemeData(h); });
 
-        if (path.find(u"Luna") == std::u16string::npos) return result;
+        if (path.find(u"Luna") == std::u16string::npos) return;
         if (color == u"NormalColor") result = 0;
         else if (color == u"Metallic") result = 1;
         else if (color == u"HomeStead") result = 2;
-    } catch (...) {
-        return current;
-    }
+    });
     return result;
 }
 

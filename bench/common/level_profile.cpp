@@ -36,12 +36,12 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
     std::int32_t widest = 0;
     std::vector<SizingRow> rows;
     auto measure = [&](Handle hdc) {
-        const std::int16_t hrow = RowHeight(MeasureLineHeight(hdc), st.imageHeight);
+        const std::int16_t hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
         for (const PaintItem& it : items) {
             widest = std::max(widest, MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12);
             rows.push_back(SizingRow{it.visible, true});
         }
-        return LevelHeight(rows, st.spacing, hrow, st.menuShadows);
+        return LevelHeight(rows, st.look.spacing, hrow, st.look.menuShadows);
     };
 
     if (!former) {
@@ -59,12 +59,12 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
         p.DeleteDC(hdc);
         p.ReleaseDC(0, screen);
         step("arrow width (remembered per thread), scratch DC released");
-        st.iconColumnWidth = IconColumnWidth(st.imageWidth);
-        const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
+        st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
+        const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
         const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
         const double wt = roundHalfEven(LevelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
         const double ht = roundHalfEven(LevelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
-        place = PlaceMenuWindow(wt, ht, xt, yt, st.rightToLeft, st.menuShadows, 0);
+        place = PlaceMenuWindow(wt, ht, xt, yt, st.look.rightToLeft, st.look.menuShadows, 0);
         const int left = static_cast<int>(roundHalfEven(place.x / tx)), top = static_cast<int>(roundHalfEven(place.y / ty));
         w->SetInitialRect(Rect{left, top, left + static_cast<int>(wt / tx), top + static_cast<int>(ht / ty)});
         step("size and place (computed)");
@@ -90,33 +90,26 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
         w->SetFontName(font.name);
         w->SetFontSize(font.size);
         step("arrow width (Marlett and back)");
-        st.iconColumnWidth = IconColumnWidth(st.imageWidth);
-        const std::int32_t wmenu = LevelWidth(st.iconColumnWidth, widest, arrow, st.menuShadows);
+        st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
+        const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
         w->SetWidth(LevelWidthTwips(wmenu, st.twipsPerPixelX));
         w->SetHeight(LevelHeightTwips(h, st.twipsPerPixelY));
-        place = PlaceMenuWindow(w->Width(), w->Height(), xt, yt, st.rightToLeft, st.menuShadows, 0);
+        place = PlaceMenuWindow(w->Width(), w->Height(), xt, yt, st.look.rightToLeft, st.look.menuShadows, 0);
         w->SetLeft(place.x);
         w->SetTop(place.y);
         step("size and place (4 setters, window and back buffer)");
     }
 
-    LevelLook look;
-    look.style = st.visualStyle;
-    look.theme = st.theme;
-    look.iconColumnWidth = st.iconColumnWidth;
-    look.spacing = st.spacing;
-    look.menuShadows = st.menuShadows;
+    LevelLook& look = st.look;
     look.placedLeft = place.placedLeft;
-    look.fontName = font.name;
-    look.fontSize = font.size;
     FormCanvas canvas(*w);
     PaintMenuBackground(canvas, look, marginBitmaps());
     step("PaintMenuBackground");
     PaintMenuItems(canvas, look, items);
     step("PaintMenuItems");
-    DrawMenuShadowRight(canvas, st.visualStyle, st.theme, place.placedLeft);
+    DrawMenuShadowRight(canvas, look.style, look.theme, look.placedLeft);
     step("DrawMenuShadowRight");
-    DrawMenuShadowBottom(canvas, st.visualStyle, st.theme);
+    DrawMenuShadowBottom(canvas, look.style, look.theme);
     step("DrawMenuShadowBottom");
     w->SetPictureFromImage();
     step("SetPictureFromImage");
@@ -125,13 +118,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
     a.menuIndex = 1;
     a.menuKey = u"bench";
     a.items = items;
-    a.theme = st.theme;
-    a.iconColumnWidth = st.iconColumnWidth;
-    a.visualStyle = st.visualStyle;
-    a.notPlacedLeft = !place.placedLeft;
-    a.menuShadows = st.menuShadows;
-    a.fontName = font.name;
-    a.fontSize = font.size;
+    a.look = look;
     w->InitMenu(a);
     step("InitMenu");
 

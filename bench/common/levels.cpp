@@ -56,7 +56,7 @@ ShowLevelState levelState() {
     Platform& p = platform();
     ShowLevelState st;
     st.defaultFont = std::make_shared<Font>();
-    st.menuShadows = true;
+    st.look.menuShadows = true;
     st.twipsPerPixelX = static_cast<std::int16_t>(roundHalfEven(p.TwipsPerPixelX()));
     st.twipsPerPixelY = static_cast<std::int16_t>(roundHalfEven(p.TwipsPerPixelY()));
     st.margins = gMargins.get();

@@ -100,7 +100,7 @@ protected:
         l.W = l.w->ScaleWidth();
         l.H = l.w->ScaleHeight();
         p().GetWindowRect(l.hwnd, l.screen);
-        l.placedLeft = !l.w->m_NotPlacedLeft;
+        l.placedLeft = l.w->look().placedLeft;
         shown_.push_back(l.screen);
         EXPECT_TRUE(waitShowsBackBuffer(l)) << "level never painted: " << differenceFromBackBuffer(l);
         return l;

@@ -39,7 +39,7 @@ protected:
     bool scrollDownTo(Handle h, int item) {
         if (shown(h, item)) return true;
         auto l = level(h);
-        pointAt(h, 40, l->ScaleHeight() - 4 - l->m_Scroll->areaHeight / 2);
+        pointAt(h, 40, l->ScaleHeight() - 4 - l->scroll_->areaHeight / 2);
         if (!input().WaitFor([&] { return shown(h, item) != nullptr; }, kBound)) return false;
         // Off the area, so that the rows stand still before the pointer goes to one of them.
         pointAt(h, 40, l->ScaleHeight() / 2);
@@ -130,7 +130,7 @@ TEST_F(Scroll, A120ItemLevelShowsAndScrolls) {
     auto l = level(h);
     ASSERT_TRUE(l && l->scroller());
     // Resting on the bottom area moves the rows, and the screen follows.
-    pointAt(h, 40, l->ScaleHeight() - 4 - l->m_Scroll->areaHeight / 2);
+    pointAt(h, 40, l->ScaleHeight() - 4 - l->scroll_->areaHeight / 2);
     ASSERT_TRUE(input().WaitFor([&] { return l->scroller()->view().first >= 3; }, kBound));
     pointAt(h, 40, l->ScaleHeight() / 2);
     EXPECT_TRUE(waitPainted(h));

@@ -124,7 +124,7 @@ public:
     void ClearToolTip() override { tip.ClearToolTip(); }
     float TwipsPerPixelX() const override { return 15; }
     float TwipsPerPixelY() const override { return 15; }
-    bool CopyMenuRecord(std::int16_t m, tMenuInfo& out) const override {
+    bool copyMenuRecord(std::int16_t m, tMenuInfo& out) const override {
         if (m < 1 || m > store.MenuCount()) return false;
         out = store.MenuRecord(m);
         return true;
@@ -168,8 +168,8 @@ private:
         st.defaultFont = std::make_shared<Font>();
         st.hWndControl = hwnd;
         st.margins = &margins;
-        st.rightToLeft = rightToLeft;
-        st.spacing = spacing;
+        st.look.rightToLeft = rightToLeft;
+        st.look.spacing = spacing;
         st.toolTipPreTime = preTime;
         st.toolTipPostTime = postTime;
         st.clearToolTip = [this] { ClearToolTip(); };

@@ -146,7 +146,7 @@ TEST_F(Keys, CascadingKeysInBothReadingOrders) {
         c->store.ClearMenus();
         c->rightToLeft = o.rtl;
         auto l = basic();
-        ASSERT_EQ(l->m_RightToLeft, o.rtl);
+        ASSERT_EQ(l->look().rightToLeft, o.rtl);
         std::vector<std::uintptr_t> seen;
         desk.AddMessageObserver(host, 6, [&](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) {
             if (m == msg::WM_KEYDOWN) seen.push_back(w);

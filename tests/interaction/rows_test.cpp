@@ -60,7 +60,7 @@ TEST_F(Rows, PaintedRowsAreTheRowsThatHit) {
         const int H = static_cast<int>(l->ScaleHeight());
         const Handle dc = l->hDC();
         // The caption column, clear of icons, arrows and hot keys.
-        const int x0 = l->m_IconColumnWidth + 12, x1 = x0 + 30;
+        const int x0 = l->look().iconColumnWidth + 12, x1 = x0 + 30;
         const std::vector<std::set<int>> baseInk = clusters(rowsWith(desk, dc, x0, x1, H, black));
         ASSERT_EQ(baseInk.size(), captions.size());
 

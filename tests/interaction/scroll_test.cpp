@@ -56,7 +56,7 @@ protected:
     }
     static std::size_t first(MenuLevel& l) { return l.scroller()->view().first; }
     static const LevelRow* shown(MenuLevel& l, int item) { return l.rows().find(static_cast<std::int16_t>(item)); }
-    static int bottomAreaY(MenuLevel& l) { return l.ScaleHeight() - 4 - l.m_Scroll->areaHeight / 2; }
+    static int bottomAreaY(MenuLevel& l) { return l.ScaleHeight() - 4 - l.scroll_->areaHeight / 2; }
     // The item whose row holds the middle of the level.
     static int itemAtMiddle(MenuLevel& l) {
         const int y = l.ScaleHeight() / 2;
@@ -67,7 +67,7 @@ protected:
     // Every colour in the area's rows, left to right, top to bottom.
     std::set<Color> areaColours(MenuLevel& l, bool top) {
         std::set<Color> out;
-        const int a = l.m_Scroll->areaHeight, h = l.ScaleHeight() - 4;
+        const int a = l.scroll_->areaHeight, h = l.ScaleHeight() - 4;
         for (int y = top ? 1 : h - a; y <= (top ? a : h - 1); ++y)
             for (int x = 1; x < l.ScaleWidth() - 5; ++x) out.insert(desk.GetPixel(l.hDC(), x, y));
         return out;
@@ -79,7 +79,7 @@ TEST_F(Scroll, ALevelThatFitsHasNoScrollAndTakesNoHomeOrEnd) {
     auto l = tall(30);
     ASSERT_TRUE(l);
     EXPECT_FALSE(l->scroller());
-    EXPECT_FALSE(l->m_Scroll);
+    EXPECT_FALSE(l->scroll_);
     input->TapKey(vk::VK_DOWN);
     input->TapKey(vk::VK_DOWN);
     EXPECT_EQ(l->m_CurItem, 2);
@@ -98,8 +98,8 @@ TEST_F(Scroll, TheLevelTakesTheScreensHeightFromItsTopAndShowsWholeRowsBetweenTh
     const RowLayout& rows = l->rows();
     ASSERT_GT(rows.rows.size(), 20u);
     EXPECT_EQ(rows.rows.front().item, 1);
-    EXPECT_EQ(rows.rows.front().top, l->m_Scroll->areaHeight + 1);
-    EXPECT_LE(rows.rows.back().bottom, l->ScaleHeight() - 4 - l->m_Scroll->areaHeight - 1);
+    EXPECT_EQ(rows.rows.front().top, l->scroll_->areaHeight + 1);
+    EXPECT_LE(rows.rows.back().bottom, l->ScaleHeight() - 4 - l->scroll_->areaHeight - 1);
     // Rows keep their spacing: 22 pixels apart.
     EXPECT_EQ(rows.rows[1].top - rows.rows[0].top, 22);
     EXPECT_TRUE(l->scroller()->atStart());
@@ -192,7 +192,7 @@ TEST_F(Scroll, KeysBringTheirItemIntoViewThroughTheWrapAndHomeAndEnd) {
     EXPECT_TRUE(c->events.empty());  // the keyboard raises no pointer events
     // The highlight is painted where the row is now: the highlight colour at the row's middle.
     const LevelRow* r = shown(*l, 45);
-    EXPECT_EQ(desk.GetPixel(l->hDC(), 40, r->top + 1), HighlightFillColor(l->m_VisualStyle, l->m_Theme).color());
+    EXPECT_EQ(desk.GetPixel(l->hDC(), 40, r->top + 1), HighlightFillColor(l->look().style, l->look().theme).color());
 }
 
 TEST_F(Scroll, AMnemonicBringsItsItemIntoViewBeforeItIsChosen) {
@@ -203,7 +203,7 @@ TEST_F(Scroll, AMnemonicBringsItsItemIntoViewBeforeItIsChosen) {
     ASSERT_TRUE(l && l->scroller());
     input->TapKey('Z');
     ASSERT_EQ(c->names(), (std::vector<std::string>{"Click45"}));
-    EXPECT_EQ(static_cast<std::size_t>(control->firstRowAtEvent), LastFirstRow(*l->m_Scroll));
+    EXPECT_EQ(static_cast<std::size_t>(control->firstRowAtEvent), LastFirstRow(*l->scroll_));
 }
 
 TEST_F(Scroll, PointerHitsTheRowsAsShownAndEventsGiveThePointersScreenPlace) {

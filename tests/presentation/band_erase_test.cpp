@@ -26,7 +26,7 @@ std::vector<PaintItem> mixedItems() {
     return {plain, checked, disabled, disabledChecked, sub, last};
 }
 // The band top of items[index] in the level's own row layout.
-int bandTopOf(const Level& l, int index) { return l.w->m_Rows->find(static_cast<std::int16_t>(index + 1))->top; }
+int bandTopOf(const Level& l, int index) { return l.w->look().rows->find(static_cast<std::int16_t>(index + 1))->top; }
 
 TEST_F(PaintTest, BandEraseDrawsWhatAWholeEraseDraws) {
     const std::vector<PaintItem> items = mixedItems();

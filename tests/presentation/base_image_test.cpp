@@ -114,12 +114,12 @@ TEST_F(PaintTest, BaseImageOfEveryLook) {
 
 TEST_F(PaintTest, IconColumnStretchesTheStripToItsWidth) {
     ShowLevelState st = state(tsMS2003, XPOlive, false, false);
-    st.imageWidth = 20;  // column 28
-    st.imageHeight = 16;
-    st.hIML = desk.ImageListCreate(20, 16, 1);
+    st.look.imageWidth = 20;  // column 28
+    st.look.imageHeight = 16;
+    st.look.icons.hIML = desk.ImageListCreate(20, 16, 1);
     Level l = build(st, sampleItems());
     ASSERT_NE(l.hwnd, 0);
-    EXPECT_EQ(st.iconColumnWidth, 28);
+    EXPECT_EQ(st.look.iconColumnWidth, 28);
     EXPECT_EQ(px(l, 1, 2), strip(XPOlive, 0));
     EXPECT_EQ(px(l, 28, 2), strip(XPOlive, 23));
     EXPECT_EQ(px(l, 29, 2), MenuBackColor(tsMS2003, XPOlive).color());
@@ -128,7 +128,7 @@ TEST_F(PaintTest, IconColumnStretchesTheStripToItsWidth) {
         for (int k = 0; k < 24; ++k) fromStrip |= px(l, x, 2) == strip(XPOlive, k);
         EXPECT_TRUE(fromStrip) << "column " << x;
     }
-    desk.ImageListDestroy(st.hIML);
+    desk.ImageListDestroy(st.look.icons.hIML);
 }
 
 TEST_F(PaintTest, UniformScreenGivesClampedShades) {

@@ -3,6 +3,7 @@
 #include "paint_fixture.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "presentation/item_paint.h"
 
@@ -51,7 +52,7 @@ TEST_F(PaintTest, HighlightBoxOfEveryLook) {
             Level l = build(s, t, false, true, sampleItems());
             ASSERT_NE(l.hwnd, 0);
             l.w->m_MouseHighlight = true;
-            l.w->PaintHighlight(27, 0, l.w->m_Items[2]);
+            l.w->PaintHighlight(27, 0, l.w->items_[2]);
             const int xh = l.W - 6, yh = 27 + 13 + 8 - 1;
             const Color fill = HighlightFillColor(s, t).color();
             const Color edge = s == tsMSIE ? fill : CheckFrameColor(s, t).color();
@@ -80,7 +81,7 @@ TEST_F(PaintTest, DisabledHighlightWipesOnlyTheTextArea) {
         ASSERT_NE(l.hwnd, 0);
         l.w->m_MouseHighlight = byMouse;
         const Color boxBefore = px(l, 12, 11);
-        l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+        l.w->PaintHighlight(2, 0, l.w->items_[0]);
         const Color back = MenuBackColor(tsMSNet, XPBlue).color();
         EXPECT_EQ(px(l, 26, 5), back) << "text area from c + 2";
         EXPECT_EQ(px(l, 25, 5), ThemeFaceColor(XPBlue).color()) << "the band stays";
@@ -106,7 +107,7 @@ TEST_F(PaintTest, DisabledHighlightKeepsTheWholeIconBandOnEitherSide) {
                 SCOPED_TRACE(::testing::Message() << "rtl " << rtl << " shadows " << shadows << " x " << x);
                 Level l = build(tsMSNet, XPBlue, rtl, shadows, items, x);
                 ASSERT_NE(l.hwnd, 0);
-                const int a = l.w->m_Rows->find(3)->top, yh = a + 13 + 9 - 2;
+                const int a = l.w->look().rows->find(3)->top, yh = a + 13 + 9 - 2;
                 // The band as the base image shows it: the face-coloured columns of the row.
                 std::vector<int> band;
                 for (int col = 0; col < l.W; ++col)
@@ -116,7 +117,7 @@ TEST_F(PaintTest, DisabledHighlightKeepsTheWholeIconBandOnEitherSide) {
                 for (int y = a; y <= yh; ++y)
                     for (int col : band) before.push_back(px(l, col, y));
                 l.w->m_MouseHighlight = true;
-                l.w->PaintHighlight(a, 0, l.w->m_Items[2]);
+                l.w->PaintHighlight(a, 0, l.w->items_[2]);
                 std::vector<Color> after;
                 for (int y = a; y <= yh; ++y)
                     for (int col : band) after.push_back(px(l, col, y));
@@ -133,7 +134,7 @@ TEST_F(PaintTest, CheckedHighlightBoxStartsOneRowLower) {
     ASSERT_NE(l.hwnd, 0);
     const Color frame = CheckFrameColor(tsMS2003, XPBlue).color();
     EXPECT_EQ(px(l, 12, 10), frame) << "base image: from yi - 3";
-    l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+    l.w->PaintHighlight(2, 0, l.w->items_[0]);
     EXPECT_EQ(px(l, 12, 10), HighlightFillColor(tsMS2003, XPBlue).color());
     EXPECT_EQ(px(l, 12, 11), frame) << "highlight: from yi - 2";
     EXPECT_EQ(px(l, 14, 14), frame);
@@ -147,13 +148,38 @@ TEST_F(PaintTest, TickStaysWhenTheIconCannotBeDrawn) {
     items[0].iconHoverIndex = 4;
     Level l = build(tsMS2003, XPSilver, false, true, items);
     ASSERT_NE(l.hwnd, 0);
-    const IconSource icons{l.w->m_hIML, l.w->ptrVb6ImageList};
-    for (int icon : {int(GetHoverIcon(l.w->m_Items[0], icons)), int(GetKeyboardIcon(l.w->m_Items[0], icons))}) {
+    const IconSource icons = l.w->look().icons;
+    for (int icon : {int(GetHoverIcon(l.w->items_[0], icons)), int(GetKeyboardIcon(l.w->items_[0], icons))}) {
         l.w->EraseHighlight();
         for (Point p : tickPixels(13, 13, 13, 13)) ASSERT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "base";
-        l.w->PaintHighlight(2, icon, l.w->m_Items[0]);
+        l.w->PaintHighlight(2, icon, l.w->items_[0]);
         for (Point p : tickPixels(13, 13, 13, 13)) EXPECT_EQ(px(l, p.x, p.y), rgb(0, 0, 0)) << "highlight";
     }
+}
+
+// The host's image-list control: an automation error (an icon it does not hold) leaves the icon
+// undrawn and painting goes on; anything else is a fault and reaches the caller.
+TEST_F(PaintTest, HostImageListErrorsEndOnlyTheIcon) {
+    class Failing : public AutomationObject {
+    public:
+        bool fault = false;
+        std::u16string typeName() const override { return u"ImageList"; }
+        Variant invoke(const std::u16string&, InvokeKind, std::vector<Variant>&) override {
+            if (fault) throw std::logic_error("not a runtime error");
+            raiseInvalidCall();
+        }
+    };
+    Level l = build(tsMS2003, XPSilver, false, true, sampleItems());
+    ASSERT_NE(l.hwnd, 0);
+    auto list = std::make_shared<Failing>();
+    IconSource icons;
+    icons.imageList = list;
+    LevelCanvas canvas(*l.w);
+    const Color before = px(l, 8, 8);
+    EXPECT_NO_THROW(DrawItemIcon(canvas, icons, 1, 4, 4));
+    EXPECT_EQ(px(l, 8, 8), before);
+    list->fault = true;
+    EXPECT_THROW(DrawItemIcon(canvas, icons, 1, 4, 4), std::logic_error);
 }
 
 // Right to left: the highlighted tick lies exactly where the base image has it, with shadows
@@ -172,7 +198,7 @@ TEST_F(PaintTest, RightToLeftHighlightLinesUpWithTheBaseImage) {
             for (int x = l.W - 30; x < l.W; ++x)
                 if (px(l, x, y) == rgb(0, 0, 0)) base.push_back({x, y});
         ASSERT_EQ(base.size(), 14u);
-        l.w->PaintHighlight(2, 0, l.w->m_Items[0]);
+        l.w->PaintHighlight(2, 0, l.w->items_[0]);
         std::vector<Point> lit;
         for (int y = 5; y < 20; ++y)
             for (int x = l.W - 30; x < l.W; ++x)
@@ -247,10 +273,10 @@ TEST(ArrowFont, IsMadeOncePerLevelAndDeletedWithIt) {
         // Sizing measures the arrow with a font of its own, deleted at once; the level keeps one.
         EXPECT_EQ(desk.marlett.size(), 1u) << "two arrows in the base image, one font kept";
         const int made = desk.made, deleted = desk.deleted;
-        const int a = r.window->m_Rows->find(2)->top, b = r.window->m_Rows->find(3)->top;
+        const int a = r.window->look().rows->find(2)->top, b = r.window->look().rows->find(3)->top;
         for (int i = 0; i < 10; ++i) {
             r.window->EraseHighlight();
-            r.window->PaintHighlight(i % 2 ? a : b, 0, r.window->m_Items[i % 2 ? 1 : 2]);
+            r.window->PaintHighlight(i % 2 ? a : b, 0, r.window->items_[i % 2 ? 1 : 2]);
         }
         EXPECT_EQ(desk.made, made) << "highlights of sub-menu items make no font";
         EXPECT_EQ(desk.deleted, deleted);

@@ -48,10 +48,10 @@ protected:
     ShowLevelState state(std::int32_t style, std::int32_t theme, bool rtl, bool shadows) {
         ShowLevelState st;
         st.defaultFont = std::make_shared<Font>();
-        st.visualStyle = style;
-        st.theme = theme;
-        st.rightToLeft = rtl;
-        st.menuShadows = shadows;
+        st.look.style = style;
+        st.look.theme = theme;
+        st.look.rightToLeft = rtl;
+        st.look.menuShadows = shadows;
         st.margins = margins.get();
         return st;
     }
@@ -70,7 +70,7 @@ protected:
             l.W = l.w->ScaleWidth();
             l.H = l.w->ScaleHeight();
             desk.GetWindowRect(l.w->hWnd(), l.screen);
-            l.placedLeft = !l.w->m_NotPlacedLeft;
+            l.placedLeft = l.w->look().placedLeft;
         }
         return l;
     }

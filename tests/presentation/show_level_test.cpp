@@ -36,7 +36,7 @@ TEST_F(PaintTest, WidthHasFifteenPercentFreeRowEnd) {
     probe->Unload();
     const double wmenu = 24 + roundHalfEven(widest + arrow) + 12 + 3;
     EXPECT_EQ(l.w->Width(), 15.0 * roundHalfEven(roundHalfEven(wmenu * 1.15 * 15) / 15));
-    EXPECT_EQ(st.iconColumnWidth, 24);
+    EXPECT_EQ(st.look.iconColumnWidth, 24);
 }
 
 TEST_F(PaintTest, ShownTopmostWithoutActivation) {
@@ -77,8 +77,8 @@ TEST_F(PaintTest, ALevelTallerThanTheScreenShowsAtItsHeightFromTheTop) {
     ASSERT_NE(fits.hwnd, 0);
     EXPECT_EQ(fits.H, 768);
     EXPECT_EQ(fits.screen.top, 0);
-    EXPECT_FALSE(fits.w->m_Scroll);
-    EXPECT_EQ(fits.w->m_Rows->rows.size(), 40u);
+    EXPECT_FALSE(fits.w->scroll_);
+    EXPECT_EQ(fits.w->look().rows->rows.size(), 40u);
     fits.w->Unload();
 
     items.push_back(items.back());
@@ -89,14 +89,14 @@ TEST_F(PaintTest, ALevelTallerThanTheScreenShowsAtItsHeightFromTheTop) {
         EXPECT_TRUE(l.w->Visible()) << n;
         EXPECT_EQ(l.H, 768) << n;
         EXPECT_EQ(l.screen.top, 0) << n;
-        ASSERT_TRUE(l.w->m_Scroll) << n;
-        EXPECT_EQ(l.w->m_Scroll->content->rows.size(), static_cast<std::size_t>(n));
+        ASSERT_TRUE(l.w->scroll_) << n;
+        EXPECT_EQ(l.w->scroll_->content->rows.size(), static_cast<std::size_t>(n));
         // Only whole rows between the two areas are the level's rows.
-        const RowLayout& shown = *l.w->m_Rows;
+        const RowLayout& shown = *l.w->look().rows;
         ASSERT_FALSE(shown.rows.empty());
         EXPECT_EQ(shown.rows.front().item, 1);
-        EXPECT_GT(shown.rows.front().top, l.w->m_Scroll->areaHeight);
-        EXPECT_LT(shown.rows.back().bottom, l.H - 1 - l.w->m_Scroll->areaHeight);
+        EXPECT_GT(shown.rows.front().top, l.w->scroll_->areaHeight);
+        EXPECT_LT(shown.rows.back().bottom, l.H - 1 - l.w->scroll_->areaHeight);
         l.w->Unload();
     }
 }

@@ -24,9 +24,9 @@ TEST(Sizing, SpacingUnitsRoundHalfToEven) {
 }
 
 TEST(Sizing, RowHeightAndIconColumn) {
-    EXPECT_EQ(RowHeight(13, 0), 13);
-    EXPECT_EQ(RowHeight(13, 16), 16);
-    EXPECT_EQ(RowHeight(16, 16), 16);
+    EXPECT_EQ(rowHeight(13, 0), 13);
+    EXPECT_EQ(rowHeight(13, 16), 16);
+    EXPECT_EQ(rowHeight(16, 16), 16);
     EXPECT_EQ(IconColumnWidth(0), 24);
     EXPECT_EQ(IconColumnWidth(16), 24);
     EXPECT_EQ(IconColumnWidth(20), 28);
@@ -51,9 +51,9 @@ TEST(Sizing, LevelHeightWorkedNumbers) {
 
 TEST(Sizing, LevelWidth) {
     // C 24, widest text 100, arrow 12.5 -> round(112.5) = 112 (half to even).
-    EXPECT_EQ(LevelWidth(24, 100, 12.5f, false), 24 + 112 + 12);
-    EXPECT_EQ(LevelWidth(24, 100, 13.5f, false), 24 + 114 + 12);
-    EXPECT_EQ(LevelWidth(24, 100, 12.5f, true), 24 + 112 + 12 + 3);
+    EXPECT_EQ(levelWidth(24, 100, 12.5f, false), 24 + 112 + 12);
+    EXPECT_EQ(levelWidth(24, 100, 13.5f, false), 24 + 114 + 12);
+    EXPECT_EQ(levelWidth(24, 100, 12.5f, true), 24 + 112 + 12 + 3);
     EXPECT_EQ(LevelWidthTwips(200, 15), 3450);
     EXPECT_EQ(LevelWidthTwips(101, 15), 1742);  // 1742.25
     EXPECT_EQ(LevelHeightTwips(71, 15), 1065);
@@ -64,7 +64,7 @@ TEST(Sizing, HeightOfAnyLengthIsALong) {
     EXPECT_EQ(LevelHeightTwips(2184, 15), 32760);
     EXPECT_EQ(LevelHeightTwips(2185, 15), 32775);
     const std::vector<SizingRow> rows(2000, SizingRow{true, true});
-    const RowLayout layout = LayOutRows(rows, 9, 13);
+    const RowLayout layout = layOutRows(rows, 9, 13);
     EXPECT_EQ(layout.height, 7 + 2000 * 22 - 5);
     EXPECT_EQ(layout.rows.back().top, 7 + 1999 * 22 - 5);
     EXPECT_EQ(LevelHeightTwips(LevelHeight(layout, true), 15), (layout.height + 4) * 15);

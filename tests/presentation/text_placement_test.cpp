@@ -41,11 +41,11 @@ TEST_F(PaintTest, CaptionHotKeyAndArrowPlacesAndColours) {
                     const int wHot = MeasureTextWidth(dc, u"Ctrl+O");
                     for (int i = 0; i < 2; ++i) {
                         SCOPED_TRACE(i == 0 ? "caption with hot key" : "sub-menu item");
-                        const LevelRow& row = *l.w->m_Rows->find(static_cast<std::int16_t>(i + 1));
+                        const LevelRow& row = *l.w->look().rows->find(static_cast<std::int16_t>(i + 1));
                         if (highlight) {
                             l.w->EraseHighlight();
                             l.w->m_MouseHighlight = true;
-                            l.w->PaintHighlight(row.top, 0, l.w->m_Items[static_cast<std::size_t>(i)]);
+                            l.w->PaintHighlight(row.top, 0, l.w->items_[static_cast<std::size_t>(i)]);
                         }
                         const int y0 = row.textTop, y1 = row.textTop + 13;  // the text row
                         const int capL = rtl ? W - (c + 12) - wcap[i] : c + 12;

@@ -14,7 +14,7 @@ namespace vm::test {
 inline int rowMidIn(const std::vector<bool>& kinds, int item) {
     std::vector<SizingRow> items;
     for (bool row : kinds) items.push_back(SizingRow{true, row});
-    const RowLayout layout = LayOutRows(items, 9, 13);
+    const RowLayout layout = layOutRows(items, 9, 13);
     const LevelRow* r = layout.find(static_cast<std::int16_t>(item));
     return r ? (r->top + r->bottom) / 2 : -1;
 }
