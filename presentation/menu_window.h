@@ -60,6 +60,18 @@ public:
     // ---- public members ----
     Handle m_hWndMB = 0;
 
+    // The level's own fields the design names, as read-only views of the one look (no copies);
+    // the look's placedLeft is the inverse of m_NotPlacedLeft.
+    const std::int32_t& m_VisualStyle = look_.style;
+    const std::int32_t& m_Theme = look_.theme;
+    const std::int16_t& m_IconColumnWidth = look_.iconColumnWidth;
+    const std::int16_t& m_ImageWidth = look_.imageWidth;
+    const std::int16_t& m_ImageHeight = look_.imageHeight;
+    const std::int16_t& m_MenuItemSpacing = look_.spacing;
+    const bool& m_RightToLeft = look_.rightToLeft;
+    const Handle& m_hIML = look_.icons.hIML;
+    const std::shared_ptr<AutomationObject>& ptrVb6ImageList = look_.icons.imageList;
+
     // ---- level state ----
     Handle m_hWndControl = 0;
     std::int16_t m_MenuIndex = 0;
