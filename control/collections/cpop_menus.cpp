@@ -34,7 +34,7 @@ VBool cPopMenus::Exists(const Variant& Index) {
     GetControl();
     try {
         return Item(Index) ? VTrue : VFalse;
-    } catch (...) {
+    } catch (...) {  // every failure inside Item answers False, not only the automation errors
         return VFalse;
     }
 }
