@@ -34,6 +34,7 @@ void HostMonitor::AttachHostMessages() {
             for (std::uint32_t m : kFrameMessages) s.AttachMessage(this, m_MDIhWndParent, static_cast<std::int32_t>(m));
         if (m_hWndParent != 0)
             for (std::uint32_t m : kHostMessages) s.AttachMessage(this, m_hWndParent, static_cast<std::int32_t>(m));
+        if (m_hWndParent != 0) s.AttachMessage(this, m_hWndParent, msg::WM_MOUSEWHEEL);
     });
 }
 
@@ -44,6 +45,7 @@ void HostMonitor::DetachHostMessages() {
             for (std::uint32_t m : kFrameMessages) s.DetachMessage(this, m_MDIhWndParent, static_cast<std::int32_t>(m));
         if (m_hWndParent != 0)
             for (std::uint32_t m : kHostMessages) s.DetachMessage(this, m_hWndParent, static_cast<std::int32_t>(m));
+        if (m_hWndParent != 0) s.DetachMessage(this, m_hWndParent, msg::WM_MOUSEWHEEL);
     });
 }
 
@@ -97,8 +99,24 @@ HostMonitor::Outcome HostMonitor::Decide(std::int32_t hwnd, std::int32_t m, std:
     return Outcome::Ignore;
 }
 
-std::int32_t HostMonitor::WindowProc(std::int32_t hwnd, std::int32_t m, std::int32_t, std::int32_t lParam) {
+// Menus are shown without activation, so the wheel goes to the host's focused window, never to a
+// level: hand it on to the open level under the pointer, whose own window scrolls it.
+void HostMonitor::passWheel(std::int32_t wParam, std::int32_t lParam) {
+    Platform& p = platform();
+    Point at;
+    if (!p.GetCursorPos(at)) return;
+    const Handle under = p.WindowFromPoint(at);
+    const std::vector<Handle>& open = owner_.OpenMenus();
+    if (!under || std::find(open.begin(), open.end(), under) == open.end()) return;
+    p.SendMessage(under, msg::WM_MOUSEWHEEL, static_cast<std::uint32_t>(wParam), lParam);
+}
+
+std::int32_t HostMonitor::WindowProc(std::int32_t hwnd, std::int32_t m, std::int32_t wParam, std::int32_t lParam) {
     TrapErrors([&] {
+        if (static_cast<std::uint32_t>(m) == msg::WM_MOUSEWHEEL) {
+            if (hwnd == m_hWndParent) passWheel(wParam, lParam);
+            return;
+        }
         switch (Decide(hwnd, m, lParam)) {
             case Outcome::Close:
                 owner_.CloseMenus();

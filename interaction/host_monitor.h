@@ -1,6 +1,7 @@
 // Watching the host's windows so that menus go away when the user turns to something else: clicks
 // and activation changes on the host form (or, for an MDI child form, on the MDI frame) close the
-// menus or just the tooltip, by two message tables; the MDI frame's table is consulted first.
+// menus or just the tooltip, by two message tables; the MDI frame's table is consulted first. The
+// host window's wheel is handed on to the open level under the pointer.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ public:
     std::int32_t WindowProc(std::int32_t hwnd, std::int32_t msg, std::int32_t wParam, std::int32_t lParam) override;
 
 private:
+    void passWheel(std::int32_t wParam, std::int32_t lParam);
     MenuOwner& owner_;
 };
 

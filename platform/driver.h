@@ -17,6 +17,9 @@ public:
     virtual void MoveMouse(int x, int y) = 0;
     virtual void PressButton(int vkButton) = 0;    // VK_LBUTTON, VK_RBUTTON, VK_MBUTTON
     virtual void ReleaseButton(int vkButton) = 0;
+    // A wheel turn where the pointer is (120 a notch, positive away from the user). As on Windows,
+    // WM_MOUSEWHEEL goes to the focus window, not to the window under the pointer.
+    virtual void TurnWheel(int delta) = 0;
     // Keys go through the thread keyboard hook chain to the focused window.
     virtual void KeyDown(int vkey) = 0;
     virtual void KeyUp(int vkey) = 0;

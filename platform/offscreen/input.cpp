@@ -108,6 +108,10 @@ void OffscreenPlatform::injectButton(int vkButton, bool down) {
     input_.push_back({InputEvent::Button, cursor_.x, cursor_.y, vkButton, down});
 }
 
+void OffscreenPlatform::injectWheel(int delta) {
+    input_.push_back({InputEvent::Wheel, cursor_.x, cursor_.y, delta, false});
+}
+
 void OffscreenPlatform::injectKey(int vkey, bool down) {
     InputEvent e{InputEvent::Key, 0, 0, vkey, down};
     e.x = keyDown(vkey) ? 1 : 0;  // previous state, for lParam bit 30
@@ -137,6 +141,7 @@ std::uintptr_t OffscreenPlatform::mouseKeyFlags() const {
 
 void OffscreenPlatform::processInput(const InputEvent& e) {
     if (e.kind == InputEvent::Key) deliverKey(e);
+    else if (e.kind == InputEvent::Wheel) deliverWheel(e);
     else deliverMouse(e);
 }
 
@@ -184,6 +189,16 @@ void OffscreenPlatform::deliverMouse(const InputEvent& e) {
     std::intptr_t l = static_cast<std::intptr_t>(static_cast<std::uint16_t>(cx) |
                                                  (static_cast<std::uint32_t>(static_cast<std::uint16_t>(cy)) << 16));
     SendMessage(target, m, mouseKeyFlags(), l);
+}
+
+// The turn in the high word of wParam over the key flags; the pointer in screen pixels in lParam.
+void OffscreenPlatform::deliverWheel(const InputEvent& e) {
+    const Handle target = focus_ ? focus_ : active_;
+    if (!win(target)) return;
+    const std::uintptr_t w = (static_cast<std::uintptr_t>(static_cast<std::uint16_t>(e.vk)) << 16) | mouseKeyFlags();
+    const std::intptr_t l = static_cast<std::intptr_t>(static_cast<std::uint16_t>(e.x) |
+                                                       (static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.y)) << 16));
+    SendMessage(target, msg::WM_MOUSEWHEEL, w, l);
 }
 
 std::intptr_t OffscreenPlatform::runHooks(std::size_t from, int code, std::uintptr_t w, std::intptr_t l) {

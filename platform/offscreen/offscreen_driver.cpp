@@ -17,6 +17,11 @@ void OffscreenDriver::ReleaseButton(int vkButton) {
     p_.ProcessPendingMessages();
 }
 
+void OffscreenDriver::TurnWheel(int delta) {
+    p_.injectWheel(delta);
+    p_.ProcessPendingMessages();
+}
+
 void OffscreenDriver::KeyDown(int vkey) {
     p_.injectKey(vkey, true);
     p_.ProcessPendingMessages();

@@ -13,6 +13,7 @@ public:
     void MoveMouse(int x, int y) override;
     void PressButton(int vkButton) override;
     void ReleaseButton(int vkButton) override;
+    void TurnWheel(int delta) override;
     void KeyDown(int vkey) override;
     void KeyUp(int vkey) override;
     void Advance(std::uint32_t ms) override;

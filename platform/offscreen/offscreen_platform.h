@@ -204,6 +204,7 @@ public:
     // Input, as the hardware would produce it (the driver calls these, then dispatches).
     void injectMouseMove(int x, int y);
     void injectButton(int vkButton, bool down);
+    void injectWheel(int delta);  // WM_MOUSEWHEEL to the focus window (the active one without focus)
     void injectKey(int vkey, bool down);
 
     // Reading the desktop.
@@ -266,13 +267,14 @@ private:
 
     // input.cpp
     struct InputEvent {
-        enum Kind { Move, Button, Key } kind;
+        enum Kind { Move, Button, Key, Wheel } kind;
         int x = 0, y = 0, vk = 0;
         bool down = false;
     };
     void processInput(const InputEvent& e);
     void deliverMouse(const InputEvent& e);
     void deliverKey(const InputEvent& e);
+    void deliverWheel(const InputEvent& e);
     std::intptr_t runHooks(std::size_t from, int code, std::uintptr_t w, std::intptr_t l);
     std::uintptr_t mouseKeyFlags() const;
     bool keyDown(int vk) const { return keys_.count(vk) != 0; }

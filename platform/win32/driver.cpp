@@ -102,6 +102,14 @@ void Win32Driver::MoveMouse(int x, int y) {
 
 void Win32Driver::PressButton(int vkButton) { button(vkButton, false); settle(); }
 void Win32Driver::ReleaseButton(int vkButton) { button(vkButton, true); settle(); }
+void Win32Driver::TurnWheel(int delta) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.mouseData = static_cast<DWORD>(delta);
+    in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    send(in);
+    settle();
+}
 // Settle first as well: under Wine the X focus events of a window that has just been activated
 // re-sync the key state from the X server, and one handled after our key-down would lift it again.
 void Win32Driver::KeyDown(int vkey) {

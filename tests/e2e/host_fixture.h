@@ -145,8 +145,9 @@ protected:
         d.toolWindow = false;
         d.rect = r;
         d.title = title;
-        d.proc = [&keys](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
+        d.proc = [this, &keys](Handle h, std::uint32_t m, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
             if (m == msg::WM_KEYDOWN) keys.push_back(static_cast<int>(w));
+            if (m == msg::WM_MOUSEWHEEL) wheels.push_back(h);
             return 0;
         };
         const Handle h = p().CreateWindowV(d);
@@ -242,6 +243,7 @@ protected:
 
     Handle host = 0;
     std::vector<int> hostKeys, otherKeys;  // key-downs that reached the host, and another window
+    std::vector<Handle> wheels;              // the captioned windows each wheel message reached
     EventLog log;
 
 private:

@@ -145,5 +145,37 @@ TEST_F(Scroll, A120ItemLevelShowsAndScrolls) {
     chosen(118);
 }
 
+// Real wheel turns with the focus on the host: over a scrolling level they scroll that level
+// (Wine hands them to the window under the pointer; a system that gives them to the focus window
+// has the host monitor pass them on), away from the level the host has them as before.
+TEST_F(Scroll, TheWheelOverA120ItemLevelScrollsItAndOverTheHostReachesTheHost) {
+    tall(120);
+    const Handle h = popUpOnTheWholeScreen(400);
+    ASSERT_NE(h, 0);
+    auto l = level(h);
+    ASSERT_EQ(p().GetFocus(), host);
+    pointAtRow(h, 10);
+    input().TurnWheel(-120);
+    ASSERT_TRUE(input().WaitFor([&] { return l->scroller()->view().first == LevelScroll::kRowsPerNotch; }, kBound));
+    input().TurnWheel(-240);
+    ASSERT_TRUE(input().WaitFor([&] { return l->scroller()->view().first == 3 * LevelScroll::kRowsPerNotch; }, kBound));
+    input().TurnWheel(120);
+    ASSERT_TRUE(input().WaitFor([&] { return l->scroller()->view().first == 2 * LevelScroll::kRowsPerNotch; }, kBound));
+    EXPECT_TRUE(waitPainted(h));
+    // The rows under the pointer are the scrolled ones.
+    pointAtRow(h, 20);
+    ASSERT_TRUE(input().WaitFor([&] { return l->m_CurItem == 20; }, kBound));
+
+    // Over the host, off the level: the level stays where it is and the host gets the turn.
+    const Rect r = rectOf(h), hr = rectOf(host);
+    ASSERT_TRUE(hr.right > r.right + 20) << "the host must show beside the level";
+    input().MoveMouse(r.right + 10, hr.top + 200);
+    const std::size_t before = wheels.size();
+    input().TurnWheel(-120);
+    ASSERT_TRUE(input().WaitFor([&] { return wheels.size() == before + 1; }, kBound));
+    EXPECT_EQ(wheels.back(), host);
+    EXPECT_EQ(l->scroller()->view().first, 2 * LevelScroll::kRowsPerNotch);
+}
+
 }  // namespace
 }  // namespace vm::e2e

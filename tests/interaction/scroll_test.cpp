@@ -164,6 +164,44 @@ TEST_F(Scroll, TheWheelScrollsThreeRowsANotchOnTheLevelOrThroughTheControlsWindo
     EXPECT_EQ(first(*l), 0u);
 }
 
+// A real wheel goes to the focused window, the host's: over a scrolling level it scrolls that level,
+// elsewhere the host has it and the level stays.
+TEST_F(Scroll, TheWheelTheFocusedHostGetsScrollsTheLevelUnderThePointer) {
+    auto l = tall(45);
+    ASSERT_TRUE(l && l->scroller());
+    ASSERT_EQ(desk.GetFocus(), host);
+    std::vector<int> hostTurns;
+    desk.AddMessageObserver(host, 1, [&](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t) {
+        if (m == msg::WM_MOUSEWHEEL) hostTurns.push_back(static_cast<std::int16_t>((w >> 16) & 0xFFFF));
+    });
+    struct Turn {
+        bool overLevel;
+        int delta;
+        std::size_t first;
+    };
+    const Turn turns[] = {{true, -120, 3}, {true, -360, 12}, {false, -120, 12}, {true, 240, 6},
+                          {false, 120, 6}, {true, 120 * 5, 0}};
+    std::vector<int> deltas;
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.delta);
+        if (t.overLevel) moveTo(*l, 40, l->ScaleHeight() / 2);
+        else input->MoveMouse(5, 5);  // on the desktop, left of the level
+        deltas.push_back(t.delta);
+        input->TurnWheel(t.delta);
+        EXPECT_EQ(first(*l), t.first);
+    }
+    // The level hears the host's wheel after the host's own procedure: the host still has every turn.
+    EXPECT_EQ(hostTurns, deltas);
+    // Its highlight follows the rows now under the pointer.
+    moveTo(*l, 40, l->ScaleHeight() / 2);
+    EXPECT_EQ(l->m_CurItem, itemAtMiddle(*l));
+    // With the host's messages let go, the level no longer hears the host's wheel.
+    c->monitor.DetachHostMessages();
+    input->TurnWheel(-120);
+    EXPECT_EQ(first(*l), 0u);
+    desk.RemoveMessageObserver(host, 1);
+}
+
 TEST_F(Scroll, KeysBringTheirItemIntoViewThroughTheWrapAndHomeAndEnd) {
     auto l = tall(45);
     ASSERT_TRUE(l && l->scroller());
