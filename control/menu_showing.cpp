@@ -128,8 +128,12 @@ void Velmora30::CloseMenus() {
 
 void Velmora30::HideMenus() { KillAllMenus(); }
 
+// Like Menus.Clear, the levels showing the menus go first: a level left up would name, in its
+// events, whatever menu the host adds at its position next.
 void Velmora30::ClearAll() {
-    if (m_MenuCount > 0) ClearMenus();
+    if (m_MenuCount <= 0) return;
+    CloseLevelsShowing(1, m_MenuCount);
+    ClearMenus();
 }
 
 // ---------------------------------------------------------------- events

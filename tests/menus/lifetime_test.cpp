@@ -116,20 +116,29 @@ TEST_F(Lifetime, CloseMenusAlsoClosesTheTooltip) {
     EXPECT_TRUE(c.ShowToolTip(u"again", 50, 50));
 }
 
-TEST_F(Lifetime, ClearAllEmptiesTheStoreAndLeavesTheWindowUp) {
+TEST_F(Lifetime, ClearAllClosesTheShownLevelsBeforeItEmptiesTheStore) {
     Velmora30& c = newControl();
+    Velmora30& other = newControl();
     sampleMenus(c);
+    sampleMenus(other);
+    const Handle kept = popUp(other, u"File", 400, 100);
     const Handle h = popUp(c, u"File");
+    Rect was;
+    desk.GetWindowRect(h, was);
     c.ClearAll();
     EXPECT_EQ(c.MenuCount(), 0);
+    EXPECT_FALSE(desk.IsWindow(h));
+    EXPECT_TRUE(desk.IsWindowVisible(kept)) << "another control's level of the same position stays";
     EXPECT_EQ(menuWindowsLoaded(), 1u);
-    EXPECT_TRUE(desk.IsWindowVisible(h));
-    EXPECT_EQ(c.m_OpenMenus.size(), 1u);
-    // A click on the orphaned level finds no menu record: nothing reaches the host, nothing breaks.
-    clickAt(h, 30, kNewY);
+    // A menu added at the cleared position is not reached through a level the user saw before.
+    c.Menus()->Add(u"Fresh")->MenuItems()->Add(tsMenuCaption, u"Fresh item", VFalse, VTrue, -1, -1, -1, VFalse,
+                                                 u"", u"fresh");
+    input->MoveMouse(was.left + 30, was.top + kNewY);
+    input->PressButton(vk::VK_LBUTTON);
+    input->ReleaseButton(vk::VK_LBUTTON);
     EXPECT_TRUE(log().events.empty());
-    c.HideMenus();
-    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_EQ(c.m_OpenMenus.size(), 0u);
+    other.HideMenus();
     c.ClearAll();  // on an empty store
     EXPECT_EQ(c.MenuCount(), 0);
 }
