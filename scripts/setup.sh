@@ -2,7 +2,7 @@
 # Installs the Debian packages the builds, tests and demo need; quick when they are all present.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build googletest libbenchmark-dev libpng-dev
+packages=(g++ clang libclang-rt-14-dev cmake ninja-build googletest libbenchmark-dev libpng-dev
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev
           wine wine64 wine32:i386 xvfb xauth x11-xserver-utils fonts-wine imagemagick python3)
 
