@@ -58,8 +58,9 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
 
         const ShowLevelResult r = vm::buildLevel(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
         if (r.hwnd == 0 && r.window && r.window->isLoaded()) {
-            // A level that could not be built (its height overflows, say) is never shown: it must not
-            // keep the keyboard as a hook client nor hold its window and drawing objects.
+            // A level whose building failed after its window was made (the platform refused a
+            // drawing object, say) is never shown: it must not keep the keyboard as a hook client
+            // nor hold its window and drawing objects.
             if (auto level = std::dynamic_pointer_cast<MenuLevel>(r.window))
                 level->CloseLevel(false);
             else
