@@ -1,5 +1,8 @@
 // Showing menus and the control's side of their life: PopUpMenu, the open-menu list, HideMenus,
 // CloseMenus, ClearAll and Terminate with menus open.
+#include <functional>
+
+#include "platform/runtime/property_bag.h"
 #include "tests/menus/fixture.h"
 
 namespace vm::test {
@@ -58,6 +61,40 @@ TEST_F(Lifetime, AMenuTallerThanTheScreenShowsAndHoldsNothingOnceClosed) {
     EXPECT_EQ(menuWindowsLoaded(), 0u);
     EXPECT_TRUE(c.m_OpenMenus.empty());
     EXPECT_EQ(hookClientCount(), clients);
+}
+
+// The largest spacing the let and a stored form accept once made every PopUpMenu show nothing.
+TEST_F(Lifetime, TheLargestSpacingShowsALevelOfTheMonitorsHeightWhoseItemsAreReached) {
+    struct Case {
+        const char* how;
+        std::function<void(Velmora30&)> set;
+    } cases[] = {
+        {"let", [](Velmora30& c) { c.SetMenuItemSpacing(32760); }},
+        {"stored", [](Velmora30& c) {
+             MemoryPropertyBag bag;
+             bag.entries[u"MenuItemSpacing"] = Variant::integer(32760);
+             c.ReadProperties(bag);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        Velmora30& c = newControl();
+        k.set(c);
+        ASSERT_EQ(c.MenuItemSpacing(), 32760);
+        sampleMenus(c);
+        const Handle h = popUp(c, u"File");
+        ASSERT_NE(h, 0) << "the level did not show";
+        Rect rc;
+        desk.GetWindowRect(h, rc);
+        EXPECT_EQ(rc.top, 0);
+        EXPECT_EQ(rc.bottom, desk.ScreenHeight());
+        // Down, Down reaches the second item however far its row lies below the first.
+        for (int key : {vk::VK_DOWN, vk::VK_DOWN, vk::VK_RETURN}) input->TapKey(key);
+        ASSERT_FALSE(log(controls.size() - 1).events.empty());
+        EXPECT_EQ(log(controls.size() - 1).events.back().name, "Click");
+        EXPECT_EQ(log(controls.size() - 1).events.back().itemKey, u"open");
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+    }
 }
 
 TEST_F(Lifetime, ASecondPopUpKeepsTheFirstAndAnEmptyMenuStillShows) {
