@@ -26,12 +26,12 @@ TEST_F(Lifecycle, UserModePublishesALiveTokenAndJoinsTheHookRegistry) {
     EXPECT_EQ(token, c.Token());
     EXPECT_EQ(tokenTable<Velmora30>().resolve(token), &c);
     EXPECT_EQ(Velmora30::FromWindow(c.hWnd()), &c);
-    const HookRegistry& r = hookRegistry();
-    ASSERT_EQ(r.m_HookClientCount, 1);
-    EXPECT_EQ(r.m_HookClients[0].token, token);
-    EXPECT_EQ(r.m_HookClients[0].window, c.hWnd());
-    EXPECT_EQ(r.m_HookClients[0].kind, hookkind::Control);
-    EXPECT_NE(r.m_hKeyboardHook, 0);
+    ASSERT_EQ(hookClientCount(), 1);
+    ASSERT_EQ(hookClients().size(), 1u);
+    EXPECT_EQ(hookClients()[0].token, token);
+    EXPECT_EQ(hookClients()[0].window, c.hWnd());
+    EXPECT_EQ(hookClients()[0].kind, hookkind::Control);
+    EXPECT_NE(keyboardHook(), 0);
     EXPECT_TRUE(c.m_MemDCMargins && c.m_MemDCArrows);
 }
 
