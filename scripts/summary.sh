@@ -1,6 +1,6 @@
 # Sourced by test-all.sh: per-suite counts from the gtest XML files of a build tree.
 
-# vm_xml_counts file.xml -> prints "passed failed" (skipped and not-run cases count in neither).
+# vm_xml_counts file.xml -> prints "passed failed skipped" (not-run cases count as skipped).
 vm_xml_counts() {
   awk '
     /<testcase / {
@@ -9,7 +9,7 @@ vm_xml_counts() {
       # A case closed on its own line: <testcase .../> or <testcase ...>...</testcase>.
       if ($0 ~ /\/>[[:space:]]*$/ || $0 ~ /<\/testcase>/) {
         inCase = 0
-        if (failed) fail++; else if (!skipped) pass++
+        if (failed) fail++; else if (skipped) skip++; else pass++
       }
       next
     }
@@ -17,9 +17,9 @@ vm_xml_counts() {
     inCase && /<skipped/ { skipped = 1 }
     inCase && /<\/testcase>/ {
       inCase = 0
-      if (failed) fail++; else if (!skipped) pass++
+      if (failed) fail++; else if (skipped) skip++; else pass++
     }
-    END { printf "%d %d\n", pass + 0, fail + 0 }
+    END { printf "%d %d %d\n", pass + 0, fail + 0, skip + 0 }
   ' "$1"
 }
 

@@ -115,7 +115,7 @@ wait "$sanitize_job" || true
 trees+=(sanitize) && place[sanitize]="native/sanitize"
 
 # ---- summary ----
-total_pass=0 total_fail=0 problems=0
+total_pass=0 total_fail=0 total_skip=0 problems=0
 echo
 echo "== test summary =="
 for t in "${trees[@]}"; do
@@ -133,19 +133,23 @@ for t in "${trees[@]}"; do
       problems=1
       continue
     fi
-    read -r pass fail < <(vm_xml_counts "$xml")
+    read -r pass fail skip < <(vm_xml_counts "$xml")
     note=""
+    # A skipped case says so: it is neither a pass nor a failure.
+    [[ "$skip" -eq 0 ]] || note=", $skip skipped"
     if vm_ctest_failed "$dir" "$suite" && [[ "$fail" -eq 0 ]]; then
-      note="  (exit status non-zero: see build/$t.test.log)"
+      note="$note  (exit status non-zero: see build/$t.test.log)"
       problems=1
     fi
     printf '  %-28s %-17s %d passed, %d failed%s\n' "$suite" "${place[$t]}" "$pass" "$fail" "$note"
     total_pass=$((total_pass + pass))
     total_fail=$((total_fail + fail))
+    total_skip=$((total_skip + skip))
   done < <(vm_registered_suites "$dir")
 done
 [[ "$build_failed" -eq 0 ]] || echo "  a build failed: see build/<tree>.log"
 echo "$total_pass passed, $total_fail failed"
+[[ "$total_skip" -eq 0 ]] || echo "($total_skip skipped: see the suites above)"
 
 if [[ "$total_fail" -ne 0 || "$problems" -ne 0 || "$build_failed" -ne 0 || "$prefix_ok" -ne 1 ]]; then
   exit 1
