@@ -128,6 +128,7 @@ void KeepBackdrop(MenuCanvas& w, LevelScrollView& v) {
         v.backdropOldBitmap = p.SelectObject(v.backdropDC, v.backdropBitmap);
     }
     p.BitBlt(v.backdropDC, 0, 0, cw, ch, w.hDC(), 0, 0, rop::SRCCOPY);
+    v.backdropRuns.clear();  // numbered again from this backdrop at the next moving scroll
 }
 
 Rect DrawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which) {

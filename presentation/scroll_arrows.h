@@ -30,7 +30,8 @@ struct LevelScrollView {
     // The background and border as painted before any item, from which a scroll repaints.
     Handle backdropDC = 0, backdropBitmap = 0, backdropOldBitmap = 0;
     // One number per pixel row of the backdrop from ShownRowsTop down to ShownRowsBottom, the same
-    // for neighbouring rows that are alike: made at the first scroll that moves pixels.
+    // for neighbouring rows that are alike: made at the first scroll that moves pixels after the
+    // backdrop is kept.
     std::vector<int> backdropRuns;
 };
 
