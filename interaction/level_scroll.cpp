@@ -2,6 +2,7 @@
 
 #include "interaction/menu_level.h"
 #include "presentation/item_paint.h"
+#include "presentation/scroll_shift.h"
 
 namespace vm {
 
@@ -64,12 +65,42 @@ bool LevelScroll::BringIntoView(std::int16_t item) {
 }
 
 bool LevelScroll::scrollTo(std::size_t first) {
+    const std::shared_ptr<const RowLayout> before = level_.look().rows;
     view_.first = first;
     level_.setRows(ShownRows(view_));
     LevelCanvas canvas(level_);
     level_.EraseHighlight();
+    // The rows are drawn as the new base image itself: nothing is set aside while they change.
+    level_.ClearPicture();
+    // A step of a few rows moves the pixels and draws only what came in; a longer one repaints.
+    std::vector<Rect> drawn;
+    if (!before || !ShiftScrolledLevel(canvas, level_.look(), level_.items_, view_, *before, drawn)) {
+        repaintShown(canvas);
+        return true;
+    }
+    level_.SetPictureFromImage();
+    // The window gets each part drawn again on its own, so that two parts far apart are not
+    // painted as one rectangle spanning the rows between them.
+    for (const Rect& r : drawn) level_.Refresh(r);
+    lightCurrent();
+    return true;
+}
+
+void LevelScroll::Repaint() {
+    LevelCanvas canvas(level_);
+    level_.EraseHighlight();
+    level_.ClearPicture();
+    repaintShown(canvas);
+}
+
+void LevelScroll::repaintShown(MenuCanvas& canvas) {
     RepaintScrolledLevel(canvas, level_.look(), level_.items_, view_);
     level_.SetPictureFromImage();
+    lightCurrent();
+    platform().InvalidateRect(level_.hWnd());
+}
+
+void LevelScroll::lightCurrent() {
     // The current item keeps its highlight where it is now shown.
     const auto cur = static_cast<std::size_t>(level_.m_CurItem);
     if (level_.m_CurItem > 0 && cur <= level_.items_.size() && level_.look().rows->find(level_.m_CurItem)) {
@@ -78,8 +109,6 @@ bool LevelScroll::scrollTo(std::size_t first) {
         level_.PaintHighlight(level_.ItemBandTop(level_.m_CurItem),
                               level_.m_MouseHighlight ? GetHoverIcon(it, icons) : GetKeyboardIcon(it, icons), it);
     }
-    platform().InvalidateRect(level_.hWnd());
-    return true;
 }
 
 }  // namespace vm

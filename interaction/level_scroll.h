@@ -36,10 +36,15 @@ public:
     bool ScrollRows(int rows);
     void Stop();
     bool stepping() const { return timer_.Enabled(); }
+    // Draws the shown rows again whole over the kept backdrop, as a long step does, with the
+    // current item's highlight, and has the window painted from them.
+    void Repaint();
 
 private:
     void tick();
     bool scrollTo(std::size_t first);
+    void repaintShown(MenuCanvas& canvas);
+    void lightCurrent();
 
     MenuLevel& level_;
     LevelScrollView& view_;

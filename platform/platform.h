@@ -118,6 +118,12 @@ public:
     // when nothing is pending. Inside WM_PAINT it is the area that paint is for.
     virtual bool GetUpdateRect(Handle hwnd, Rect& out) = 0;
     virtual bool UpdateWindow(Handle hwnd) = 0;    // deliver a pending WM_PAINT now
+    // Moves the window's shown pixels of scroll that lie inside clip (client pixels, right and
+    // bottom excluded) by dx, dy (ScrollWindowEx with SW_INVALIDATE): only pixels inside clip
+    // change; the part of scroll and clip the move uncovers is added to the update region, and so
+    // is the update region pending before, moved by dx, dy and cut to clip (whether it also stays
+    // where it was is the system's affair). False for a dead window.
+    virtual bool ScrollWindowEx(Handle hwnd, int dx, int dy, const Rect& scroll, const Rect& clip) = 0;
     virtual bool ClientToScreen(Handle hwnd, Point& p) = 0;
     virtual bool ScreenToClient(Handle hwnd, Point& p) = 0;
 
@@ -210,6 +216,9 @@ public:
     // Writes r.width() * r.height() colours row by row, as SetPixelV would one by one: parts outside
     // the surface are clipped away. False for a dead DC or too few colours.
     virtual bool WritePixels(Handle hdc, const Rect& r, const std::vector<Color>& pixels) = 0;
+    // Moves the DC's pixels of scroll that lie inside clip by dx, dy (ScrollDC): only pixels inside
+    // clip change, and the part the move uncovers keeps what it held. False for a dead DC.
+    virtual bool ScrollDC(Handle hdc, int dx, int dy, const Rect& scroll, const Rect& clip) = 0;
     // Fills the rectangle (right and bottom excluded, as FillRect does).
     virtual bool FillSolidRect(Handle hdc, const Rect& r, Color c) = 0;
     // A one-pixel line from (x1, y1) to (x2, y2), the end point excluded (MoveToEx + LineTo with a solid pen).

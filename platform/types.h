@@ -35,6 +35,14 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The common part of two rectangles; right <= left or bottom <= top when they do not meet.
+inline Rect intersect(const Rect& a, const Rect& b) {
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+inline bool isEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline Rect offsetRect(const Rect& r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
 struct Size {
     std::int32_t cx = 0, cy = 0;
     bool operator==(const Size&) const = default;

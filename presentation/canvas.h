@@ -32,6 +32,9 @@ public:
     // The painter is about to draw into r (client pixels, right and bottom excluded): a canvas
     // whose picture lies in its image sets aside what is there first.
     virtual void AboutToDraw(const Rect& /*r*/) {}
+    // Moves the pixels inside r (client pixels, right and bottom excluded) by dy rows; the rows the
+    // move uncovers keep their pixels until drawn over. A window's canvas moves what it shows too.
+    virtual void ScrollImage(const Rect& r, int dy) { platform().ScrollDC(hDC(), 0, dy, r, r); }
 };
 
 // Drawing conventions of the painters; corners are included and may come in any order.

@@ -29,6 +29,7 @@ public:
     double TextWidth(const std::u16string& s) override { return f_.TextWidth(s); }
     double TextHeight(const std::u16string& s) override { return f_.TextHeight(s); }
     void AboutToDraw(const Rect& r) override { f_.KeepPictureUnder(r); }
+    void ScrollImage(const Rect& r, int dy) override { f_.ScrollImage(r, dy); }
     // A canvas of its own keeps the arrow font for its lifetime; a menu window's canvas
     // (LevelCanvas) keeps it for the level's.
     Handle ArrowFont() override {

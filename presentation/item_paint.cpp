@@ -33,6 +33,32 @@ std::uint32_t captionFormat(const LevelLook& look) {
     return look.rightToLeft ? (dt::DT_WORD_ELLIPSIS | dt::DT_RIGHT) : dt::DT_WORD_ELLIPSIS;
 }
 
+// Where the base image puts a caption row's icon (yi .. yb) and text (from yt), for a text height ht.
+struct RowPlaces {
+    int yi, yb, yt;
+};
+RowPlaces rowPlaces(const LevelLook& look, const LevelRow& row, int ht, int d) {
+    const int ih = look.imageHeight, s = look.spacing, t = row.textTop;
+    const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + (t - d) + (ht - ih) / 2.0);
+    const int yt = ht > ih ? t : rnd(s / 2.0 + (t - d) + (ih - ht) / 2.0);
+    return {yi, yi + ih, yt};
+}
+
+// The separator's line in the base image.
+int separatorY(const LevelLook& look, const LevelRow& row, int d) { return look.menuShadows ? row.textTop - d : row.textTop; }
+
+// The tick's corner row and the arrow glyph's top: shared by the painters and by the rows' spans.
+int checkGlyphY(int top, int bottom) { return rnd((bottom - top) / 2.0 + top + 2); }
+int arrowTop(const Rect& caption, int arrowHeight) {
+    return rnd((caption.bottom - caption.top) / 2.0 + caption.top - arrowHeight / 2.0);
+}
+
+// The row of a visible item that PaintMenuItems paints, or null.
+const PaintItem* itemOfRow(const LevelRow& row, const std::vector<PaintItem>& items) {
+    if (row.item < 1 || static_cast<std::size_t>(row.item) > items.size()) return nullptr;
+    return &items[static_cast<std::size_t>(row.item - 1)];
+}
+
 }  // namespace
 
 std::int16_t GetItemIcon(const PaintItem& item, const IconSource& icons) {
@@ -74,7 +100,7 @@ void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y
 
 void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled) {
     const int x = rnd((right - left) / 2.0 + left - 2);
-    const int y = rnd((bottom - top) / 2.0 + top + 2);
+    const int y = checkGlyphY(top, bottom);
     const Color c = enabled ? rgb(0, 0, 0) : grayText();
     static constexpr int kTick[14][2] = {{-2, -3}, {-2, -2}, {-1, -2}, {-1, -1}, {0, -1}, {0, 0}, {1, -1},
                                          {1, -2},  {2, -2},  {2, -3},  {3, -3},  {3, -4}, {4, -4}, {4, -5}};
@@ -90,7 +116,7 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
     const int aw = rnd(MeasureTextWidth(hdc, u"4"));
     const int gh = rnd(MeasureTextHeight(hdc, u"4"));  // the glyph's own height, which may pass the line
     const int ah = side == PainterSide::Control ? gh : rnd(MeasureLineHeight(hdc));
-    const int y = rnd((r.bottom - r.top) / 2.0 + r.top - ah / 2.0);
+    const int y = arrowTop(r, ah);
     const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - 9) : 9;
     w.AboutToDraw(Rect{x, y, x + aw, y + gh});
     p.TextOutA(hdc, x, y, !look.rightToLeft ? "4" : "3");
@@ -154,7 +180,7 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         platform().SetBkModeTransparent(hdc);
         const int W = rnd(w.ScaleWidth());
         w.AboutToDraw(Rect{0, 0, W, rnd(w.ScaleHeight())});
-        const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
+        const int c = look.iconColumnWidth, iw = look.imageWidth;
         const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
         const RowLayout rows = look.rows ? *look.rows : layOutRows(sizingRowsOf(items), look.spacing, rowHeight(ht, look.imageHeight));
         const int d = rows.halfSpacing;
@@ -163,14 +189,14 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         const int xr = xi + iw;
 
         for (const LevelRow& row : rows.rows) {
-            if (row.item < 1 || static_cast<std::size_t>(row.item) > items.size()) continue;
-            const PaintItem& item = items[static_cast<std::size_t>(row.item - 1)];
-            const int t = row.textTop;
+            const PaintItem* of = itemOfRow(row, items);
+            if (!of) continue;
+            const PaintItem& item = *of;
             if (!row.separator) {
                 const int icon = GetItemIcon(item, look.icons);
                 const int wcap = rnd(MeasureTextWidth(hdc, item.caption));
-                const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + (t - d) + (ht - ih) / 2.0);
-                const int yb = yi + ih;
+                const RowPlaces at = rowPlaces(look, row, ht, d);
+                const int yi = at.yi, yb = at.yb;
                 if (item.checked) {
                     FilledBox(hdc, xi - 2, yi - 3, xr + 1, yb + 1, CheckFillColor(look.style, look.theme).color());
                     Box(hdc, xi - 2, yi - 3, xr + 1, yb + 1, CheckFrameColor(look.style, look.theme).color());
@@ -182,15 +208,14 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
 
                 // The row's own rectangle and colour serve the arrow and the hot key even when
                 // the caption is empty, so they never land on another item's row.
-                const int yt = ht > ih ? t : rnd(s / 2.0 + (t - d) + (ih - ht) / 2.0);
-                const Rect rc = captionRect(look, W, wcap, yt, ht);
+                const Rect rc = captionRect(look, W, wcap, at.yt, ht);
                 setTextColor(w, item.enabled ? resolveOleColor(item.foreColor) : grayText());
                 if (!item.caption.empty())
                     DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
                 if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
                 if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
             } else {
-                const int y = look.menuShadows ? t - d : t;
+                const int y = separatorY(look, row, d);
                 const Color sep = SeparatorColor(look.style, look.theme).color();
                 if (!look.rightToLeft)
                     HLine(hdc, c + 4, look.menuShadows ? W - 7 : W - 1, y, sep);
@@ -201,6 +226,62 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
     } catch (const AutomationError&) {
         // An unknown look ends the painting; the items drawn so far stay.
     }
+}
+
+bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
+                  std::vector<RowSpan>& out) {
+    out.assign(rows.rows.size(), RowSpan{});
+    if (look.icons.imageList) return false;  // a host's image-list control does not tell its icons' size
+    const Handle hdc = w.hDC();
+    const int ht = rnd(MeasureTextHeight(hdc, u"Wg"));
+    const int d = rows.halfSpacing;
+    int arrowHeight = -1;  // measured at the first sub-menu row
+    for (std::size_t k = 0; k < rows.rows.size(); ++k) {
+        const LevelRow& row = rows.rows[k];
+        const PaintItem* item = itemOfRow(row, items);
+        if (!item) continue;
+        const int t = row.textTop;
+        RowSpan& s = out[k];
+        if (row.separator) {
+            const int y = separatorY(look, row, d);
+            s.top = y;
+            s.bottom = y + 1;
+            s.places = {y - t, 0, 0, 0};
+            continue;
+        }
+        // The caption and hot key are clipped to the caption's rows.
+        const RowPlaces at = rowPlaces(look, row, ht, d);
+        s.top = at.yt;
+        s.bottom = at.yt + ht;
+        s.places = {at.yi - t, at.yt - t, 0, 0};
+        auto cover = [&s](int top, int bottom) {
+            s.top = std::min(s.top, top);
+            s.bottom = std::max(s.bottom, bottom);
+        };
+        if (item->checked) cover(at.yi - 3, at.yb + 2);
+        const int icon = GetItemIcon(*item, look.icons);
+        if (look.icons.hasImages() && icon != 0) {
+            Rect ir;
+            const int h = platform().ImageListGetImageRect(look.icons.hIML, icon - 1, ir) ? ir.height() : look.imageHeight;
+            cover(at.yi, at.yi + h);
+        } else if (item->checked) {
+            const int y = checkGlyphY(at.yi, at.yb);
+            cover(y - 5, y + 1);
+            s.places[3] = y - t;
+        }
+        if (item->style == tsSubMenu) {
+            if (arrowHeight < 0) {
+                Platform& p = platform();
+                const Handle previous = p.SelectObject(hdc, w.ArrowFont());
+                arrowHeight = rnd(MeasureTextHeight(hdc, u"4"));
+                if (previous) p.SelectObject(hdc, previous);
+            }
+            const int y = arrowTop(Rect{0, at.yt, 0, at.yt + ht}, arrowHeight);
+            cover(y, y + arrowHeight);
+            s.places[2] = y - t;
+        }
+    }
+    return true;
 }
 
 Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r) {

@@ -3,6 +3,7 @@
 // the restored base image whenever the current item changes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,19 @@ void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& caption, c
 RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins);
 // Every visible item of the level, items[0] being item 1.
 void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items);
+
+// The pixel rows one row's painting may cover, top included and bottom excluded; empty when it
+// paints nothing.
+struct RowSpan {
+    int top = 0, bottom = 0;
+    // Where its parts lie against its text top (icon, caption, arrow, tick; a separator's line):
+    // a row with the same places elsewhere paints the same pixels moved by the difference.
+    std::array<int, 4> places{};
+};
+// The span of each row of rows, in order, as PaintMenuItems paints them on this canvas. False when
+// one cannot be known: an icon from a host's image-list control, which does not tell its size.
+bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
+                  std::vector<RowSpan>& out);
 
 struct HighlightRequest {
     int bandTop = 0;  // a: the y at which the item's band starts

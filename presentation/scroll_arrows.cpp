@@ -128,32 +128,39 @@ void KeepBackdrop(MenuCanvas& w, LevelScrollView& v) {
         v.backdropOldBitmap = p.SelectObject(v.backdropDC, v.backdropBitmap);
     }
     p.BitBlt(v.backdropDC, 0, 0, cw, ch, w.hDC(), 0, 0, rop::SRCCOPY);
+    v.backdropRuns.clear();  // numbered again from this backdrop at the next moving scroll
 }
 
-void DrawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v) {
+Rect DrawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which) {
+    const int right = BorderRight(look, w.ScaleWidth());
+    const int edge = bottomEdge(v), a = v.areaHeight;
+    const bool up = which == ScrollArea::Up;
+    const int top = up ? 1 : edge - a, bottom = up ? a : edge - 1;
+    if (which == ScrollArea::None) return Rect{};
     try {
         Platform& p = platform();
         const Handle hdc = w.hDC();
-        const int right = BorderRight(look, w.ScaleWidth());
-        const int edge = bottomEdge(v), a = v.areaHeight;
         const Color back = MenuBackColor(look.style, look.theme).color();
-        const std::size_t last = LastFirstRow(v);
+        const bool atEnd = up ? v.first == 0 : v.first >= LastFirstRow(v);
         const Handle previous = p.SelectObject(hdc, w.ArrowFont());
         p.SetBkModeTransparent(hdc);
         // Marlett's "5" points up, "6" down.
-        auto area = [&](int top, int bottom, const char* glyph, bool atEnd) {
-            FilledBox(hdc, 1, top, right - 1, bottom, back);
-            Size s;
-            p.GetTextExtentPoint32A(hdc, glyph, s);
-            p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : rgb(0, 0, 0));
-            p.TextOutA(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
-        };
-        area(1, a, "5", v.first == 0);
-        area(edge - a, edge - 1, "6", v.first >= last);
+        const char* glyph = up ? "5" : "6";
+        FilledBox(hdc, 1, top, right - 1, bottom, back);
+        Size s;
+        p.GetTextExtentPoint32A(hdc, glyph, s);
+        p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : rgb(0, 0, 0));
+        p.TextOutA(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
         if (previous) p.SelectObject(hdc, previous);
     } catch (const AutomationError&) {
-        // An unknown look leaves the areas as the background painted them.
+        // An unknown look leaves the area as the background painted it.
     }
+    return Rect{1, top, right, bottom + 1};
+}
+
+void DrawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v) {
+    DrawScrollArea(w, look, v, ScrollArea::Up);
+    DrawScrollArea(w, look, v, ScrollArea::Down);
 }
 
 void RepaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,

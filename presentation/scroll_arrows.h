@@ -29,6 +29,10 @@ struct LevelScrollView {
 
     // The background and border as painted before any item, from which a scroll repaints.
     Handle backdropDC = 0, backdropBitmap = 0, backdropOldBitmap = 0;
+    // One number per pixel row of the backdrop from ShownRowsTop down to ShownRowsBottom, the same
+    // for neighbouring rows that are alike: made at the first scroll that moves pixels after the
+    // backdrop is kept.
+    std::vector<int> backdropRuns;
 };
 
 enum class ScrollArea { None, Up, Down };
@@ -60,6 +64,8 @@ void KeepBackdrop(MenuCanvas& w, LevelScrollView& v);
 // The two areas: the back colour with an arrow glyph in the middle, black, or greyed at the end
 // of the range.
 void DrawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v);
+// One of them (Up or Down); returns the rectangle it covers (right and bottom excluded).
+Rect DrawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which);
 // The base image again after a scroll: the backdrop between the areas, the rows of look.rows
 // (the shown rows), and the areas.
 void RepaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,

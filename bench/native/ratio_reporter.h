@@ -37,7 +37,8 @@ public:
     }
     void ratio(const std::string& label, const std::string& num, const std::string& den) const {
         const double a = ns(num), b = ns(den);
-        if (a > 0 && b > 0) std::printf("%-60s %10.1f\n", label.c_str(), a / b);
+        // Below 1 with three places, so that a small fraction does not print as 0.0.
+        if (a > 0 && b > 0) std::printf(a < b ? "%-60s %10.3f\n" : "%-60s %10.1f\n", label.c_str(), a / b);
     }
     int errors() const { return errors_; }
 

@@ -9,6 +9,7 @@
 // combined with a bitwise AND of their colours.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/offscreen/offscreen_platform.h"
 
@@ -29,6 +30,22 @@ void Surface::resize(int w, int h, Color fill) {
 }
 
 void Surface::set(int x, int y, Color c) { pixels[static_cast<size_t>(y) * width + x] = monochrome ? toMonochrome(c) : c; }
+
+void Surface::scroll(int dx, int dy, const Rect& from, const Rect& clip) {
+    const Rect all{0, 0, width, height};
+    const Rect to = intersect(offsetRect(intersect(intersect(from, clip), all), dx, dy), intersect(clip, all));
+    if (isEmptyRect(to)) return;
+    const auto n = static_cast<size_t>(to.width());
+    // Rows in the order that reads each source row before it is overwritten; memmove handles dx.
+    auto move = [&](int y) {
+        Color* row = pixels.data() + static_cast<size_t>(y) * width;
+        std::memmove(row + to.left, pixels.data() + static_cast<size_t>(y - dy) * width + (to.left - dx), n * sizeof(Color));
+    };
+    if (dy > 0)
+        for (int y = to.bottom - 1; y >= to.top; --y) move(y);
+    else
+        for (int y = to.top; y < to.bottom; ++y) move(y);
+}
 
 Color toMonochrome(Color c) {
     // Nearest of the two palette entries by squared distance; a tie goes to black (the first entry).
@@ -109,6 +126,18 @@ bool OffscreenPlatform::dcMonochrome(const DcObj& d) {
     if (d.kind != DcKind::Memory) return false;
     GdiObj* b = obj(d.bitmap);
     return b && b->bitmap && b->bitmap->monochrome;
+}
+
+offscreen::Surface* OffscreenPlatform::surfaceOf(const DcObj& d) {
+    if (d.kind == DcKind::Memory) {
+        GdiObj* b = obj(d.bitmap);
+        return b ? b->bitmap.get() : nullptr;
+    }
+    if (d.kind == DcKind::Window) {
+        offscreen::WindowObj* wo = win(d.hwnd);
+        return wo ? &wo->surface : nullptr;
+    }
+    return nullptr;
 }
 
 Color OffscreenPlatform::readPixel(const DcObj& d, int x, int y) {
@@ -375,6 +404,15 @@ bool OffscreenPlatform::ReadPixels(Handle hdc, const Rect& r, std::vector<Color>
     if (!d) return false;
     const int w = std::max(r.width(), 0), h = std::max(r.height(), 0);
     out.resize(static_cast<size_t>(w) * h);
+    if (const Surface* s = surfaceOf(*d)) {
+        // A bitmap or window: whole rows at once, CLR_INVALID where the block leaves it.
+        std::fill(out.begin(), out.end(), CLR_INVALID);
+        const Rect in = intersect(r, Rect{0, 0, s->width, s->height});
+        for (int y = in.top; !isEmptyRect(in) && y < in.bottom; ++y)
+            std::copy_n(s->pixels.begin() + static_cast<std::ptrdiff_t>(y) * s->width + in.left, in.width(),
+                        out.begin() + static_cast<std::ptrdiff_t>(y - r.top) * w + (in.left - r.left));
+        return true;
+    }
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) out[static_cast<size_t>(j) * w + i] = readPixel(*d, r.left + i, r.top + j);
     return true;
@@ -390,6 +428,28 @@ bool OffscreenPlatform::WritePixels(Handle hdc, const Rect& r, const std::vector
     for (int j = std::max(0, -r.top); j < h && r.top + j < sh; ++j)
         for (int i = std::max(0, -r.left); i < w && r.left + i < sw; ++i)
             writePixel(*d, r.left + i, r.top + j, pixels[static_cast<size_t>(j) * w + i]);
+    return true;
+}
+
+bool OffscreenPlatform::ScrollDC(Handle hdc, int dx, int dy, const Rect& scroll, const Rect& clip) {
+    DcObj* d = dc(hdc);
+    if (!d) return false;
+    if (Surface* s = surfaceOf(*d)) {
+        s->scroll(dx, dy, scroll, clip);
+        return true;
+    }
+    // The screen: what is visible at each pixel, read whole before anything is written.
+    int w = 0, h = 0;
+    if (!dcBounds(*d, w, h)) return true;
+    const Rect all{0, 0, w, h};
+    const Rect to = intersect(offsetRect(intersect(intersect(scroll, clip), all), dx, dy), intersect(clip, all));
+    if (isEmptyRect(to)) return true;
+    std::vector<Color> buf;
+    for (int y = to.top; y < to.bottom; ++y)
+        for (int x = to.left; x < to.right; ++x) buf.push_back(readPixel(*d, x - dx, y - dy));
+    std::size_t i = 0;
+    for (int y = to.top; y < to.bottom; ++y)
+        for (int x = to.left; x < to.right; ++x) writePixel(*d, x, y, buf[i++]);
     return true;
 }
 

@@ -75,6 +75,7 @@ public:
     bool InvalidateRect(Handle hwnd, const Rect& r) override;
     bool GetUpdateRect(Handle hwnd, Rect& out) override;
     bool UpdateWindow(Handle hwnd) override;
+    bool ScrollWindowEx(Handle hwnd, int dx, int dy, const Rect& scroll, const Rect& clip) override;
     bool ClientToScreen(Handle hwnd, Point& p) override;
     bool ScreenToClient(Handle hwnd, Point& p) override;
 
@@ -150,6 +151,7 @@ public:
     Color GetPixel(Handle hdc, int x, int y) override;
     bool ReadPixels(Handle hdc, const Rect& r, std::vector<Color>& out) override;
     bool WritePixels(Handle hdc, const Rect& r, const std::vector<Color>& pixels) override;
+    bool ScrollDC(Handle hdc, int dx, int dy, const Rect& scroll, const Rect& clip) override;
     bool FillSolidRect(Handle hdc, const Rect& r, Color c) override;
     bool DrawLine(Handle hdc, int x1, int y1, int x2, int y2, Color c) override;
 
@@ -290,6 +292,8 @@ private:
     Color readPixel(const offscreen::DcObj& d, int x, int y);
     void writePixel(const offscreen::DcObj& d, int x, int y, Color c);
     bool dcBounds(const offscreen::DcObj& d, int& w, int& h);
+    // The surface a memory or window DC draws on; null for the screen's.
+    offscreen::Surface* surfaceOf(const offscreen::DcObj& d);
     bool dcMonochrome(const offscreen::DcObj& d);
     void releaseSelected(Handle bitmapOrFont);
     void maybeFinishDelete(Handle objHandle);

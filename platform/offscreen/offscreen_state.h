@@ -25,6 +25,8 @@ struct Surface {
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     Color get(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     void set(int x, int y, Color c);  // snaps to black or white on a monochrome surface
+    // Moves the pixels of from that lie inside clip by dx, dy; only pixels inside clip change.
+    void scroll(int dx, int dy, const Rect& from, const Rect& clip);
 };
 
 // Nearest of black and white, as GDI maps colours into a monochrome bitmap.

@@ -543,6 +543,30 @@ void OffscreenPlatform::sendPaint(Handle h) {
     }
 }
 
+bool OffscreenPlatform::ScrollWindowEx(Handle h, int dx, int dy, const Rect& scroll, const Rect& clip) {
+    WindowObj* w = win(h);
+    if (!w) return false;
+    const Rect all{0, 0, w->surface.width, w->surface.height};
+    // What was pending moves with the pixels (the old place stays pending too).
+    Rect pending;
+    const bool hadPending = GetUpdateRect(h, pending);
+    w->surface.scroll(dx, dy, scroll, clip);
+    // The uncovered part: scroll and clip less where the moved pixels landed, as one rectangle.
+    const Rect area = intersect(intersect(scroll, clip), all);
+    const Rect landed = intersect(offsetRect(area, dx, dy), area);
+    Rect uncovered = area;
+    if (!isEmptyRect(landed) && landed.left <= area.left && landed.right >= area.right) {
+        if (landed.top <= area.top) uncovered.top = std::min(landed.bottom, area.bottom);
+        if (landed.bottom >= area.bottom) uncovered.bottom = std::max(landed.top, area.top);
+    } else if (!isEmptyRect(landed) && landed.top <= area.top && landed.bottom >= area.bottom) {
+        if (landed.left <= area.left) uncovered.left = std::min(landed.right, area.right);
+        if (landed.right >= area.right) uncovered.right = std::max(landed.left, area.left);
+    }
+    if (!isEmptyRect(uncovered)) InvalidateRect(h, uncovered);
+    if (hadPending) InvalidateRect(h, intersect(offsetRect(pending, dx, dy), clip));
+    return true;
+}
+
 bool OffscreenPlatform::UpdateWindow(Handle h) {
     WindowObj* w = win(h);
     if (!w) return false;

@@ -353,6 +353,12 @@ void Form::Refresh() {
     platform().UpdateWindow(hwnd_);
 }
 
+void Form::Refresh(const vm::Rect& r) {
+    if (!hwnd_) return;
+    platform().InvalidateRect(hwnd_, r);
+    platform().UpdateWindow(hwnd_);
+}
+
 // ---------------------------------------------------------------- back buffer
 
 bool Form::ensureBuffer() {
@@ -421,6 +427,15 @@ void Form::RestorePicture(const vm::Rect& r) {
         if (w > 0 && h > 0) platform().BitBlt(memDC_, in.left, in.top, w, h, pdc, in.left, in.top, rop::SRCCOPY);
     }
     invalidate(in);
+}
+
+void Form::ScrollImage(const vm::Rect& r, int dy) {
+    if (!ensureBuffer() || dy == 0) return;
+    Platform& p = platform();
+    if (keptCount_ > 0) detachPicture();
+    p.UpdateWindow(hwnd_);
+    p.ScrollDC(memDC_, 0, dy, r, r);
+    p.ScrollWindowEx(hwnd_, 0, dy, r, r);
 }
 
 void Form::SetPictureFromImage() {

@@ -91,6 +91,9 @@ public:
     void Hide();
     bool Visible();
     void Refresh();  // repaint the window from the back buffer now
+    // Repaints that part of the window (pixels, right and bottom excluded) now, with whatever else
+    // is pending.
+    void Refresh(const vm::Rect& r);
 
     // ---- colours (OLE_COLOR) ----
     OleColor BackColor() const { return backColor_; }
@@ -131,6 +134,12 @@ public:
     // Before drawing into r (pixels, right and bottom excluded) straight through hDC(): the
     // picture's rows there are set aside, unless they already are. Nothing without a picture.
     void KeepPictureUnder(const vm::Rect& r);
+    // Moves the drawing's pixels inside r (pixels, right and bottom excluded) by dy rows, and the
+    // window's shown pixels with them: what was pending is painted first, so that afterwards only
+    // the rows the move uncovers are pending (they keep their old pixels in the drawing until drawn
+    // over). A picture lying in the image moves with it; a picture of its own stays where it is, and
+    // rows set aside make the picture one of its own first.
+    void ScrollImage(const vm::Rect& r, int dy);
     // Bytes of the form's full-size and kept images: back buffer, picture copy, set-aside rows.
     std::size_t imageBytes() const;
     // One-pixel outline of the rectangle with corners (x1, y1) and (x2, y2), both included.

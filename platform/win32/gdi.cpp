@@ -140,6 +140,12 @@ bool Win32Platform::WritePixels(Handle dc, const Rect& r, const std::vector<Colo
     return ::BitBlt(dst, r.left, r.top, w, h, block.dc(), 0, 0, SRCCOPY);
 }
 
+bool Win32Platform::ScrollDC(Handle dc, int dx, int dy, const Rect& scroll, const Rect& clip) {
+    if (!dc) return false;
+    const RECT rs{scroll.left, scroll.top, scroll.right, scroll.bottom}, rc{clip.left, clip.top, clip.right, clip.bottom};
+    return ::ScrollDC(hdcOf(dc), dx, dy, &rs, &rc, nullptr, nullptr) != 0;
+}
+
 bool Win32Platform::FillSolidRect(Handle dc, const Rect& r, Color c) {
     if (!dc) return false;
     HBRUSH brush = CreateSolidBrush(c);

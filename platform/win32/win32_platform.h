@@ -86,6 +86,7 @@ public:
     bool InvalidateRect(Handle hwnd, const Rect& r) override;
     bool GetUpdateRect(Handle hwnd, Rect& out) override;
     bool UpdateWindow(Handle hwnd) override;
+    bool ScrollWindowEx(Handle hwnd, int dx, int dy, const Rect& scroll, const Rect& clip) override;
     bool ClientToScreen(Handle hwnd, Point& p) override;
     bool ScreenToClient(Handle hwnd, Point& p) override;
 
@@ -154,6 +155,7 @@ public:
     Color GetPixel(Handle hdc, int x, int y) override;
     bool ReadPixels(Handle hdc, const Rect& r, std::vector<Color>& out) override;
     bool WritePixels(Handle hdc, const Rect& r, const std::vector<Color>& pixels) override;
+    bool ScrollDC(Handle hdc, int dx, int dy, const Rect& scroll, const Rect& clip) override;
     bool FillSolidRect(Handle hdc, const Rect& r, Color c) override;
     bool DrawLine(Handle hdc, int x1, int y1, int x2, int y2, Color c) override;
 

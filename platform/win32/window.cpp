@@ -175,6 +175,11 @@ bool Win32Platform::GetUpdateRect(Handle h, Rect& out) {
     return out.right > out.left && out.bottom > out.top;
 }
 bool Win32Platform::UpdateWindow(Handle h) { return h && ::UpdateWindow(hwndOf(h)); }
+bool Win32Platform::ScrollWindowEx(Handle h, int dx, int dy, const Rect& scroll, const Rect& clip) {
+    if (!h || !::IsWindow(hwndOf(h))) return false;
+    const RECT rs{scroll.left, scroll.top, scroll.right, scroll.bottom}, rc{clip.left, clip.top, clip.right, clip.bottom};
+    return ::ScrollWindowEx(hwndOf(h), dx, dy, &rs, &rc, nullptr, nullptr, SW_INVALIDATE) != ERROR;
+}
 
 bool Win32Platform::ClientToScreen(Handle h, Point& p) {
     POINT pt{p.x, p.y};

@@ -319,6 +319,102 @@ TEST_F(Scroll, AScreenReaderHearsTheShownPlacesAndWhichItemsAreScrolledOut) {
     EXPECT_EQ(face->childAt(Point{rc.left + 40, rc.top + 3}), acc::CHILDID_SELF);
 }
 
+// Each scroll of a few rows moves the pixels and draws what came in; a full repaint of the shown
+// rows at the same place must then draw nothing new: not in the drawing with its highlight, not
+// under the highlight (what moving it uncovers), not on the window.
+TEST_F(Scroll, AScrollOfAFewRowsLeavesWhatAFullRepaintLeaves) {
+    enum class Lit { None, Keyboard, Pointer };
+    enum Step { Down = 1, Up = -1, NotchDown = 3, NotchUp = -3, KeyDown = 100, KeyUp = -100 };
+    struct Case {
+        const char* what;
+        Lit lit;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"down one row and up one row, nothing lit", Lit::None, {Down, Up}},
+        {"a notch down twice and back, the keyboard's item lit", Lit::Keyboard, {NotchDown, NotchDown, NotchUp, Up}},
+        {"the keyboard walking below the shown rows", Lit::Keyboard,
+         std::vector<Step>(40, KeyDown)},
+        {"to the end of the range and back to its start, the pointer's row lit", Lit::Pointer,
+         [] {
+             std::vector<Step> s(30, Down);
+             s.insert(s.end(), 30, Up);
+             return s;
+         }()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Separators, checks, disabled items, sub-menus and hot keys pass through the band.
+        auto m = c->menu(u"Tall");
+        for (int n = 1; n <= 50; ++n) {
+            const std::u16string num = u16(n);
+            if (n % 7 == 0) {
+                c->item(m, u"s" + num, u"", tsMenuSeperator);
+                continue;
+            }
+            const std::int16_t i = c->item(m, u"i" + num, u"Item " + num, n % 5 == 3 ? tsSubMenu : tsMenuCaption,
+                                           n % 5 == 3 ? u"Sub" : u"", n % 4 == 1 ? u"Ctrl+" + num : u"", u"",
+                                           n % 9 != 4);
+            c->rec(m, i).cMIChecked = toVBool(n % 6 == 2);
+        }
+        c->item(c->menu(u"Sub"), u"x", u"&Xylo");
+        input->MoveMouse(5, 5);  // on the desktop, left of where the level opens
+        auto l = c->PopUpMenu(u"Tall", 1500, 3000);
+        ASSERT_TRUE(l && l->scroller());
+        const Handle h = l->hWnd();
+        const int W = l->ScaleWidth(), H = l->ScaleHeight();
+        if (k.lit == Lit::Keyboard) input->TapKey(vk::VK_DOWN);
+        if (k.lit == Lit::Pointer) moveTo(*l, 40, (shown(*l, 4)->top + shown(*l, 4)->bottom) / 2);
+        ASSERT_EQ(l->m_CurItem > 0, k.lit != Lit::None);
+        auto image = [&] {
+            std::vector<Color> px;
+            desk.ReadPixels(l->hDC(), Rect{0, 0, W, H}, px);
+            return px;
+        };
+        auto window = [&] {
+            desk.UpdateWindow(h);
+            std::vector<Color> px;
+            const Handle dc = desk.GetDC(h);
+            desk.ReadPixels(dc, Rect{0, 0, W, H}, px);
+            desk.ReleaseDC(h, dc);
+            return px;
+        };
+        int moves = 0;
+        for (std::size_t n = 0; n < k.steps.size(); ++n) {
+            SCOPED_TRACE(::testing::Message() << "step " << n << " from first row " << first(*l));
+            const Step st = k.steps[n];
+            const std::size_t was = first(*l);
+            if (st == KeyDown || st == KeyUp)
+                input->TapKey(st == KeyDown ? vk::VK_DOWN : vk::VK_UP);
+            else
+                l->scroller()->ScrollRows(st);
+            if (first(*l) == was) continue;
+            ++moves;
+            // Only the highlight's band waits for the window: the rest came by moving and drawing.
+            Rect pending;
+            if (desk.GetUpdateRect(h, pending)) {
+                ASSERT_NE(k.lit, Lit::None) << "something waits to be painted with nothing lit";
+                EXPECT_LT(pending.height(), H / 4) << "the whole window waits: the rows were repainted";
+            }
+            const std::vector<Color> lit = image(), shownLit = window();
+            l->EraseHighlight();
+            const std::vector<Color> base = image(), shownBase = window();
+            l->scroller()->Repaint();
+            ASSERT_EQ(image(), lit);
+            ASSERT_EQ(window(), shownLit);
+            ASSERT_EQ(shownLit, lit);
+            l->EraseHighlight();
+            ASSERT_EQ(image(), base);
+            ASSERT_EQ(window(), shownBase);
+        }
+        EXPECT_GE(moves, 2);
+        if (k.lit == Lit::Pointer) EXPECT_TRUE(l->scroller()->atStart());
+        input->TapKey(vk::VK_ESCAPE);
+        ASSERT_EQ(levelCount(), 0u);
+        c->store = MenuStore();
+    }
+}
+
 TEST_F(Scroll, A120ItemLevelAndOneOf2000ShowAndScrollToTheirEnd) {
     for (int n : {120, 2000}) {
         auto l = tall(n);

@@ -9,12 +9,6 @@
 namespace vm::testing {
 namespace {
 
-std::vector<Color> pixelsOf(Platform& p, Handle dc, int W, int H) {
-    std::vector<Color> out;
-    p.ReadPixels(dc, Rect{0, 0, W, H}, out);
-    return out;
-}
-
 // Every kind of row a highlight can be painted on.
 std::vector<PaintItem> mixedItems() {
     PaintItem plain{u"Open", u"Ctrl+O"};

@@ -97,6 +97,13 @@ protected:
     std::unique_ptr<cMemDC> arrows, margins;
 };
 
+// Every pixel of a W x H image on the DC, row by row.
+inline std::vector<Color> pixelsOf(Platform& p, Handle dc, int W, int H) {
+    std::vector<Color> out;
+    p.ReadPixels(dc, Rect{0, 0, W, H}, out);
+    return out;
+}
+
 // The 14 pixels of the tick in the cell (left..right, top..bottom).
 inline std::vector<Point> tickPixels(int left, int right, int top, int bottom) {
     const int x = static_cast<int>(roundHalfEven((right - left) / 2.0 + left - 2));
