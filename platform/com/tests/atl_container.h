@@ -152,22 +152,24 @@ public:
     }
 };
 
+struct ControlWindowSearch {
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK collectControlWindow(HWND h, LPARAM l) {
+    auto* s = reinterpret_cast<ControlWindowSearch*>(l);
+    wchar_t cls[64] = {};
+    GetClassNameW(h, cls, 64);
+    if (wcscmp(cls, L"Velmora30Window") == 0 && (!s->visibleOnly || IsWindowVisible(h))) s->found.push_back(h);
+    return TRUE;
+}
+
 // The thread's top-level windows of the control's window class: its menu levels and its tooltip.
+// (A named callback: a lambda has no stdcall conversion on 32-bit.)
 inline std::vector<HWND> controlTopLevels(bool visibleOnly) {
-    struct Search {
-        bool visibleOnly;
-        std::vector<HWND> found;
-    } s{visibleOnly, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM l) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(l);
-            wchar_t cls[64] = {};
-            GetClassNameW(h, cls, 64);
-            if (wcscmp(cls, L"Velmora30Window") == 0 && (!s->visibleOnly || IsWindowVisible(h))) s->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    ControlWindowSearch s{visibleOnly, {}};
+    EnumThreadWindows(GetCurrentThreadId(), collectControlWindow, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
