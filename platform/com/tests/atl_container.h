@@ -56,15 +56,18 @@ inline PumpTally& pumpTally() {
     return t;
 }
 
-// Dispatches every message waiting for the thread, none of them waited for.
-inline void drainMessages() {
+// Dispatches every message waiting for the thread, none of them waited for; how many there were.
+inline int drainMessages() {
     MSG m;
+    int n = 0;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_TIMER) ++pumpTally().timers;
         if (m.message == WM_KEYDOWN) pumpTally().keysDown.push_back(m.wParam);
         TranslateMessage(&m);
         DispatchMessageW(&m);
+        ++n;
     }
+    return n;
 }
 
 // Dispatches messages until done() or the bound passes.
@@ -90,12 +93,36 @@ inline void mouseButton(DWORD flag) {
     SendInput(1, &in, sizeof(in));
 }
 
+// Dispatches messages until none has come for a moment (within a small bound): input takes a
+// round trip through the server, and X under Wine, before it is all delivered.
+inline void settle() {
+    const DWORD start = GetTickCount();
+    DWORD quietSince = start;
+    while (GetTickCount() - start < 300) {
+        // Never peek without removing: that runs the keyboard hooks, and a hook that swallows a
+        // key there discards it.
+        if (drainMessages() > 0)
+            quietSince = GetTickCount();
+        else if (GetTickCount() - quietSince >= 20)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+    }
+}
+
+// A key goes down or up as the user presses it; the key is delivered before this returns, so a
+// hook that reads the state of another key sees it as it was. Before it, what is pending is
+// delivered too: under Wine the X focus events of a window just activated re-sync the key state,
+// and one handled after a key-down would lift the key again.
 inline void keyEvent(WORD vk, bool up) {
+    settle();
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    const bool extended = vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT;
+    in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
     SendInput(1, &in, sizeof(in));
+    settle();
 }
 
 inline void tapKey(WORD vk) {
