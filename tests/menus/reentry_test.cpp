@@ -136,6 +136,11 @@ TEST_F(ReentryTable, EveryEventAgainstEveryHostCallLeavesNothingBehind) {
         {"remove the reported item", [](Velmora30& c, const Event& e) { removeReported(c, e); }},
         {"remove the reported item's menu",
          [](Velmora30& c, const Event& e) { c.Menus()->Remove(Variant::integer(static_cast<std::int16_t>(e.menu))); }},
+        {"remove File's Exit",  // File closes, and with it the Recent child where it is open
+         [](Velmora30& c, const Event&) {
+             c.Menus()->Item(Variant::string(u"File"))->MenuItems()->Remove(Variant::string(u"exit"));
+             EXPECT_EQ(menuWindowsLoaded(), 0u);
+         }},
         {"clear the reported menu's items",
          [](Velmora30& c, const Event& e) {
              c.Menus()->Item(Variant::integer(static_cast<std::int16_t>(e.menu)))->MenuItems()->Clear();

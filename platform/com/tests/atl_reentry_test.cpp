@@ -305,6 +305,15 @@ protected:
         Var menus;
         removeAndSeeTheLevelClose(*get(r.control, L"Menus", {}, menus), r.menu, r.level);
     }
+    // An item of File other than the reported one goes: File closes, and with it the Recent child
+    // where it is open.
+    void removeFromFile(const Reported& r) {
+        Var menus, file, items;
+        get(get(get(r.control, L"Menus", {}, menus)->pdispVal, L"Item", {vStr(L"File")}, file)->pdispVal,
+            L"MenuItems", {}, items);
+        removeAndSeeTheLevelClose(items, 4, levelAt(kFileAt));
+        EXPECT_TRUE(controlTopLevels(true).empty()) << "File and its child closed";
+    }
     void clearReportedMenu(const Reported& r) {
         Var items;
         reportedItems(r, items);
@@ -371,6 +380,7 @@ protected:
             {"HideMenus", &AtlReentry::hideMenus, false, false},
             {"remove the reported item", &AtlReentry::removeReportedItem, false, false},
             {"remove the reported item's menu", &AtlReentry::removeReportedMenu, false, false},
+            {"remove File's Exit", &AtlReentry::removeFromFile, false, false},
             {"clear the reported menu's items", &AtlReentry::clearReportedMenu, false, false},
             {"Menus.Clear", &AtlReentry::clearMenus, false, false},
             {"ClearAll", &AtlReentry::clearAll, false, false},
