@@ -87,6 +87,10 @@ protected:
         IsXPOrLater() = false;
         resetHookRegistry();
         resetKeyboardLayoutCache();
+        newHost();
+    }
+    // The captioned host form, active and with the focus (again, after a test destroyed it).
+    void newHost() {
         WindowDesc d;
         d.captioned = true;
         d.visible = true;

@@ -1,9 +1,9 @@
 // Calls a host makes from inside the control's own events: every event the pointer and the keyboard
-// raise, on a top level and on a child level, against every call a handler makes (showing a menu
-// again, closing, removing what is being reported, clearing, changing the look, ending or
-// destroying the control). Each works as it would outside the handler or fails with its own
-// error; afterwards no level, hook or timer is left, and no event names an item the user did not
-// act on.
+// raise, on a top level and on a child level, and the click of a hot key, against every call a
+// handler makes (showing a menu again, closing, removing what is being reported, clearing,
+// changing the look, ending or destroying the control, destroying the form it is sited on). Each
+// works as it would outside the handler or fails with its own error; afterwards no level, hook or
+// timer is left, and no event names an item the user did not act on.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +15,17 @@ namespace {
 
 using Reentry = Menus;
 
+// What is left of the control once the handler's call is over.
+enum class After {
+    Serves,    // it shows menus as before
+    Ended,     // it is gone, or terminated
+    FormGone,  // it lives on without its window: only its own hook client stays, until it goes
+};
+
 struct HostCall {
     const char* name;
     std::function<void(Velmora30& c, const Event& e)> run;
-    bool endsControl = false;  // the control is gone, or serves no menus, afterwards
+    After after = After::Serves;
 };
 
 void removeReported(Velmora30& c, const Event& e) {
@@ -26,11 +33,13 @@ void removeReported(Velmora30& c, const Event& e) {
         Variant::integer(static_cast<std::int16_t>(e.item)));
 }
 
+enum class Input { Pointer, Enter, HotKey };
+
 struct Target {
     const char* name;
-    bool child;          // "One" in the "Recent" child level, else "New" in the top level
+    bool child;          // "One" in the "Recent" child level, else an item of the top level
     const char* event;   // the event whose handler makes the call
-    bool byKeyboard;     // Down then Enter instead of the pointer
+    Input input;         // the pointer on the item; Down then Enter; or Ctrl+O for "Open"
 };
 
 }  // namespace
@@ -54,7 +63,7 @@ protected:
             level = this->level(top)->m_hWndChild;
             ASSERT_NE(level, 0) << label;
         }
-        const std::u16string acted = t.child ? u"one" : u"new";
+        const std::u16string acted = t.child ? u"one" : t.input == Input::HotKey ? u"open" : u"new";
         bool called = false;
         std::vector<Event> after;
         log().events.clear();
@@ -71,14 +80,20 @@ protected:
                 // a documented refusal is as good as the call working
             }
         };
-        if (t.byKeyboard) {
-            input->KeyDown(vk::VK_DOWN);
-            input->KeyUp(vk::VK_DOWN);
-            input->KeyDown(vk::VK_RETURN);
-            input->KeyUp(vk::VK_RETURN);
-        } else {
-            clickAt(level, 30, kNewY);
-            moveTo(level, 31, kNewY + 1);
+        switch (t.input) {
+            case Input::Enter:
+                input->TapKey(vk::VK_DOWN);
+                input->TapKey(vk::VK_RETURN);
+                break;
+            case Input::HotKey:
+                input->KeyDown(vk::VK_CONTROL);
+                input->TapKey('O');
+                input->KeyUp(vk::VK_CONTROL);
+                break;
+            case Input::Pointer:
+                clickAt(level, 30, kNewY);
+                moveTo(level, 31, kNewY + 1);
+                break;
         }
         DoEvents();
         input->Advance(5000);  // tooltips and tracking timers run out
@@ -91,9 +106,10 @@ protected:
         const bool alive = !controls.empty() && controls.back().control;
         if (alive) controls.back().control->KillAllMenus();
         EXPECT_EQ(menuWindowsLoaded(), 0u) << label;
-        const bool served = alive && !call.endsControl;
-        EXPECT_EQ(desk.liveHookCount(), served ? hooksBefore : 0u) << label;
-        EXPECT_EQ(hookClientCount(), served ? clientsBefore : 0) << label;
+        const bool served = alive && call.after == After::Serves;
+        const bool listed = alive && call.after != After::Ended;
+        EXPECT_EQ(desk.liveHookCount(), listed ? hooksBefore : 0u) << label;
+        EXPECT_EQ(hookClientCount(), listed ? clientsBefore : 0) << label;
         if (alive) EXPECT_EQ(desk.liveTimerCount(), timersBefore) << label;
         if (served) {
             // The control still serves a popup, of a menu added again if the call removed it.
@@ -108,6 +124,7 @@ protected:
         EXPECT_EQ(desk.liveTimerCount(), 0u) << label << ": a timer outlived its control";
         EXPECT_EQ(desk.liveHookCount(), 0u) << label;
         EXPECT_EQ(hookClientCount(), 0) << label;
+        if (!desk.IsWindow(host)) newHost();  // the next case's form
     }
 };
 
@@ -119,6 +136,11 @@ TEST_F(ReentryTable, EveryEventAgainstEveryHostCallLeavesNothingBehind) {
         {"remove the reported item", [](Velmora30& c, const Event& e) { removeReported(c, e); }},
         {"remove the reported item's menu",
          [](Velmora30& c, const Event& e) { c.Menus()->Remove(Variant::integer(static_cast<std::int16_t>(e.menu))); }},
+        {"remove File's Exit",  // File closes, and with it the Recent child where it is open
+         [](Velmora30& c, const Event&) {
+             c.Menus()->Item(Variant::string(u"File"))->MenuItems()->Remove(Variant::string(u"exit"));
+             EXPECT_EQ(menuWindowsLoaded(), 0u);
+         }},
         {"clear the reported menu's items",
          [](Velmora30& c, const Event& e) {
              c.Menus()->Item(Variant::integer(static_cast<std::int16_t>(e.menu)))->MenuItems()->Clear();
@@ -131,16 +153,22 @@ TEST_F(ReentryTable, EveryEventAgainstEveryHostCallLeavesNothingBehind) {
              c.SetMenuItemSpacing(6);
              c.SetDefaultMenuItemFont(std::make_shared<Font>(u"Tahoma", 14, true));
          }},
-        {"Terminate", [](Velmora30& c, const Event&) { c.Terminate(); }, true},
+        {"Terminate", [](Velmora30& c, const Event&) { c.Terminate(); }, After::Ended},
         {"destroy the control",
-         [this](Velmora30&, const Event&) { controls.back().control.reset(); }, true},
+         [this](Velmora30&, const Event&) { controls.back().control.reset(); }, After::Ended},
+        {"destroy the form",
+         [this](Velmora30&, const Event&) {
+             EXPECT_TRUE(desk.DestroyWindow(host));
+             EXPECT_EQ(menuWindowsLoaded(), 0u) << "the levels went with the control's window";
+         },
+         After::FormGone},
     };
     const Target targets[] = {
-        {"top Move", false, "Move", false},   {"top Down", false, "Down", false},
-        {"top Up", false, "Up", false},       {"top Click", false, "Click", false},
-        {"child Move", true, "Move", false},  {"child Down", true, "Down", false},
-        {"child Up", true, "Up", false},      {"child Click", true, "Click", false},
-        {"top Enter", false, "Click", true},
+        {"top Move", false, "Move", Input::Pointer},   {"top Down", false, "Down", Input::Pointer},
+        {"top Up", false, "Up", Input::Pointer},       {"top Click", false, "Click", Input::Pointer},
+        {"child Move", true, "Move", Input::Pointer},  {"child Down", true, "Down", Input::Pointer},
+        {"child Up", true, "Up", Input::Pointer},      {"child Click", true, "Click", Input::Pointer},
+        {"top Enter", false, "Click", Input::Enter},   {"hot key", false, "Click", Input::HotKey},
     };
     for (const Target& t : targets)
         for (const HostCall& call : calls) runCase(t, call);

@@ -2,126 +2,21 @@
 // atl.dll). The container sites and activates the control in place, answers its ambient
 // properties, reloads it from a stream, and a connection-point sink receives MenuItemClick after
 // real input (SendInput) on a popped-up menu.
-#include "platform/com/tests/server_fixture.h"
+#include "platform/com/tests/atl_container.h"
 
-#include <ocidl.h>
-#include <olectl.h>
-
-#include <functional>
 #include <map>
 #include <vector>
-
-#include "platform/com/qorBrackenly30.h"
 
 using namespace vm::test;
 
 namespace {
 
-using AxWinInitFn = BOOL(WINAPI*)();
-using AxGetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-using AxCreateControlExFn = HRESULT(WINAPI*)(LPCOLESTR, HWND, IStream*, IUnknown**, IUnknown**, REFIID, IUnknown*);
-
-struct Atl {
-    HMODULE dll = nullptr;
-    AxWinInitFn init = nullptr;
-    AxGetControlFn getControl = nullptr;
-    AxCreateControlExFn createEx = nullptr;
-};
-
-Atl& atl() {
-    static Atl a = [] {
-        Atl x;
-        x.dll = LoadLibraryW(L"atl.dll");
-        if (x.dll) {
-            x.init = reinterpret_cast<AxWinInitFn>(reinterpret_cast<void*>(GetProcAddress(x.dll, "AtlAxWinInit")));
-            x.getControl =
-                reinterpret_cast<AxGetControlFn>(reinterpret_cast<void*>(GetProcAddress(x.dll, "AtlAxGetControl")));
-            x.createEx = reinterpret_cast<AxCreateControlExFn>(
-                reinterpret_cast<void*>(GetProcAddress(x.dll, "AtlAxCreateControlEx")));
-        }
-        return x;
-    }();
-    return a;
-}
-
-// Dispatches messages until done() or the bound passes.
-bool pumpUntil(const std::function<bool()>& done, DWORD boundMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > boundMs) return false;
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-void pump(DWORD ms) {
-    pumpUntil([] { return false; }, ms);
-}
-
-// An event sink for __Velmora30 that records every event with its arguments.
-class EventSink : public IDispatch {
-public:
-    struct Event {
-        DISPID id;
-        std::vector<std::wstring> args;  // each argument as text
-    };
-    std::vector<Event> events;
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, DIID___Velmora30)) {
-            *ppv = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO*, UINT*) override {
-        Event e{id, {}};
-        for (UINT i = dp->cArgs; i-- > 0;) {  // rgvarg holds the last argument first
-            Var text;
-            VariantChangeType(&text, &dp->rgvarg[i], 0, VT_BSTR);
-            e.args.push_back(text.vt == VT_BSTR ? wstr(text.bstrVal) : L"?");
-            types.push_back(dp->rgvarg[i].vt);
-        }
-        events.push_back(e);
-        return S_OK;
-    }
-    std::vector<VARTYPE> types;
-    const Event* last(DISPID id) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it)
-            if (it->id == id) return &*it;
-        return nullptr;
-    }
-};
-
 class AtlHost : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(0u, registerServer());
-        ASSERT_TRUE(atl().init && atl().getControl && atl().createEx) << "atl.dll with the AtlAx entry points";
-        ASSERT_TRUE(atl().init()) << "registers the AtlAxWin window class (once per process)";
-    }
+    static void SetUpTestSuite() { prepareAtlContainer(); }
     void SetUp() override {
         OleInitialize(nullptr);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VmAtlHostForm";
-        RegisterClassW(&wc);
-        form = CreateWindowExW(0, L"VmAtlHostForm", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500, 400,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        form = newHostForm();
         ASSERT_TRUE(form);
         SetForegroundWindow(form);
         pump(50);
@@ -133,20 +28,7 @@ protected:
         OleUninitialize();
     }
     // A control in an AtlAxWin child of the form, created from its ProgID.
-    _Velmora30* hostByProgId(HWND* axOut = nullptr) {
-        HWND ax = CreateWindowExW(0, L"AtlAxWin", L"qorBrackenly30.Velmora30", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100,
-                                  form, nullptr, GetModuleHandleW(nullptr), nullptr);
-        EXPECT_TRUE(ax);
-        if (!ax) return nullptr;
-        if (axOut) *axOut = ax;
-        IUnknown* unk = nullptr;
-        EXPECT_EQ(S_OK, atl().getControl(ax, &unk));
-        if (!unk) return nullptr;
-        _Velmora30* c = nullptr;
-        EXPECT_EQ(S_OK, unk->QueryInterface(IID__Velmora30, reinterpret_cast<void**>(&c)));
-        unk->Release();
-        return c;
-    }
+    _Velmora30* hostByProgId(HWND* axOut = nullptr) { return siteByProgId(form, axOut); }
     HWND form = nullptr;
     _Velmora30* ctl = nullptr;
 };
@@ -298,36 +180,6 @@ TEST_F(AtlHost, SavedThroughAStreamAndAPropertyBagAndReloaded) {
         again->Release();
         fresh->Release();
     }
-}
-
-// The top-level popup window the control opened for a menu, or null.
-struct MenuSearch {
-    HWND except, found;
-};
-
-BOOL CALLBACK visitThreadWindow(HWND h, LPARAM l) {
-    auto* s = reinterpret_cast<MenuSearch*>(l);
-    wchar_t cls[64] = {};
-    GetClassNameW(h, cls, 64);
-    if (h != s->except && IsWindowVisible(h) && (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) &&
-        wcscmp(cls, L"Velmora30Window") == 0) {
-        s->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND findMenuWindow(HWND except) {
-    MenuSearch s{except, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), visitThreadWindow, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
-void mouseButton(DWORD flag) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flag;
-    SendInput(1, &in, sizeof(in));
 }
 
 TEST_F(AtlHost, APoppedUpMenuRaisesMenuItemClickToAConnectionPointSinkAfterRealInput) {

@@ -34,43 +34,8 @@ protected:
         EXPECT_EQ(S_OK, ctl->get_Menus(&m));
         return m;
     }
-    // IDispatch::Invoke by name with arguments in call order.
-    HRESULT call(IDispatch* d, const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result,
-                 EXCEPINFO* ex) {
-        DISPID id = 0;
-        LPOLESTR n = const_cast<LPOLESTR>(name);
-        HRESULT hr = d->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id);
-        if (FAILED(hr)) return hr;
-        std::vector<VARIANT> rg(args.rbegin(), args.rend());
-        DISPID put = DISPID_PROPERTYPUT;
-        DISPPARAMS dp{rg.empty() ? nullptr : rg.data(), nullptr, static_cast<UINT>(rg.size()), 0};
-        if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-            dp.rgdispidNamedArgs = &put;
-            dp.cNamedArgs = 1;
-        }
-        UINT argErr = 0;
-        hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, result, ex, &argErr);
-        for (auto& a : args) VariantClear(&a);
-        return hr;
-    }
     _Velmora30* ctl = nullptr;
 };
-
-VARIANT vStr(const wchar_t* s) {
-    VARIANT v;
-    Var::str(v, s);
-    return v;
-}
-VARIANT vI4(LONG x) {
-    VARIANT v;
-    Var::i4(v, x);
-    return v;
-}
-VARIANT vI2(SHORT x) {
-    VARIANT v;
-    Var::i2(v, x);
-    return v;
-}
 
 TEST_F(Client, DuplicateKeyThroughTheVtableIsHresult800A01C9WithErrorInfo) {
     _cPopMenus* m = menus();
@@ -156,7 +121,7 @@ TEST_F(Client, ErrorsReachBothFacesWithTheSameNumberSourceAndText) {
 
         EXCEPINFO ex{};
         Var r;
-        EXPECT_EQ(DISP_E_EXCEPTION, call(c.target, c.name, c.flags, c.args(), &r, &ex));
+        EXPECT_EQ(DISP_E_EXCEPTION, callByName(c.target, c.name, c.flags, c.args(), &r, &ex));
         EXPECT_EQ(c.hr, ex.scode);
         EXPECT_EQ(c.source, wstr(ex.bstrSource));
         EXPECT_EQ(c.description, wstr(ex.bstrDescription));
@@ -307,9 +272,9 @@ TEST_F(Client, ColoursTravelAsDwordsOnTheVtableAndAsLongsLateBound) {
     // A script passes &H80000011 as the negative Long of the same bits.
     EXCEPINFO ex{};
     Var r;
-    EXPECT_EQ(S_OK, call(ctl, L"DisabledMenuItemForeColor", DISPATCH_PROPERTYPUT,
+    EXPECT_EQ(S_OK, callByName(ctl, L"DisabledMenuItemForeColor", DISPATCH_PROPERTYPUT,
                          {vI4(static_cast<LONG>(0x80000012u))}, nullptr, &ex));
-    EXPECT_EQ(S_OK, call(ctl, L"DisabledMenuItemForeColor", DISPATCH_PROPERTYGET, {}, &r, &ex));
+    EXPECT_EQ(S_OK, callByName(ctl, L"DisabledMenuItemForeColor", DISPATCH_PROPERTYGET, {}, &r, &ex));
     EXPECT_EQ(VT_I4, r.vt);
     EXPECT_EQ(static_cast<LONG>(0x80000012u), r.lVal);
     EXPECT_EQ(S_OK, ctl->get_DisabledMenuItemForeColor(&c));
@@ -319,7 +284,7 @@ TEST_F(Client, ColoursTravelAsDwordsOnTheVtableAndAsLongsLateBound) {
 TEST_F(Client, IndexedPropertyPutTakesTheIndexAndTheNamedValue) {
     EXCEPINFO ex{};
     // The key-name table belongs to the thread: these tests change only names of codes 200 and up.
-    EXPECT_EQ(S_OK, call(ctl, L"HotKeyConstant", DISPATCH_PROPERTYPUT, {vI2(200), vStr(L"Key A")}, nullptr, &ex));
+    EXPECT_EQ(S_OK, callByName(ctl, L"HotKeyConstant", DISPATCH_PROPERTYPUT, {vI2(200), vStr(L"Key A")}, nullptr, &ex));
     BSTR name = nullptr;
     EXPECT_EQ(S_OK, ctl->get_HotKeyConstant(200, &name));
     EXPECT_EQ(L"Key A", wstr(name));
@@ -454,38 +419,6 @@ public:
         return DISP_E_MEMBERNOTFOUND;
     }
 };
-
-IFontDisp* makeFont(const wchar_t* name, LONGLONG sizeTimes10000, bool bold) {
-    FONTDESC fd{};
-    fd.cbSizeofstruct = sizeof(fd);
-    fd.lpstrName = const_cast<LPOLESTR>(name);
-    fd.cySize.int64 = sizeTimes10000;
-    fd.sWeight = bold ? FW_BOLD : FW_NORMAL;
-    IFontDisp* f = nullptr;
-    OleCreateFontIndirect(&fd, IID_IFontDisp, reinterpret_cast<void**>(&f));
-    return f;
-}
-
-struct FontText {
-    std::wstring name;
-    LONGLONG size = 0;
-    BOOL bold = FALSE;
-};
-FontText readFont(IFontDisp* fd) {
-    FontText t;
-    IFont* f = nullptr;
-    if (!fd || FAILED(fd->QueryInterface(IID_IFont, reinterpret_cast<void**>(&f)))) return t;
-    BSTR n = nullptr;
-    f->get_Name(&n);
-    t.name = wstr(n);
-    SysFreeString(n);
-    CY cy{};
-    f->get_Size(&cy);
-    t.size = cy.int64;
-    f->get_Bold(&t.bold);
-    f->Release();
-    return t;
-}
 
 // Menus().Count through the vtable: S_OK in user mode, 364 in design mode.
 HRESULT countMenus(_Velmora30* c) {

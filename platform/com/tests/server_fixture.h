@@ -8,9 +8,11 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <ocidl.h>
+#include <olectl.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vm::test {
 
@@ -104,6 +106,92 @@ struct Var : VARIANT {
         v.bstrVal = SysAllocString(s);
     }
 };
+
+inline VARIANT vStr(const wchar_t* s) {
+    VARIANT v;
+    Var::str(v, s);
+    return v;
+}
+inline VARIANT vI4(LONG x) {
+    VARIANT v;
+    Var::i4(v, x);
+    return v;
+}
+inline VARIANT vI2(SHORT x) {
+    VARIANT v;
+    Var::i2(v, x);
+    return v;
+}
+inline VARIANT vR4(float x) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R4;
+    v.fltVal = x;
+    return v;
+}
+inline VARIANT vDisp(IDispatch* d) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_DISPATCH;
+    v.pdispVal = d;
+    if (d) d->AddRef();
+    return v;
+}
+
+// IDispatch::Invoke by name, as a late-bound client calls, with arguments in call order (they are
+// cleared afterwards). A property let or set passes its value as the named argument.
+inline HRESULT callByName(IDispatch* d, const wchar_t* name, WORD flags, std::vector<VARIANT> args,
+                          VARIANT* result = nullptr, EXCEPINFO* ex = nullptr) {
+    DISPID id = 0;
+    LPOLESTR n = const_cast<LPOLESTR>(name);
+    HRESULT hr = d->GetIDsOfNames(IID_NULL, &n, 1, LOCALE_USER_DEFAULT, &id);
+    if (SUCCEEDED(hr)) {
+        std::vector<VARIANT> rg(args.rbegin(), args.rend());
+        DISPID put = DISPID_PROPERTYPUT;
+        DISPPARAMS dp{rg.empty() ? nullptr : rg.data(), nullptr, static_cast<UINT>(rg.size()), 0};
+        if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+            dp.rgdispidNamedArgs = &put;
+            dp.cNamedArgs = 1;
+        }
+        UINT argErr = 0;
+        hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &dp, result, ex, &argErr);
+    }
+    for (auto& a : args) VariantClear(&a);
+    return hr;
+}
+
+// A standard font object as a host makes one (size in CY units, points times 10000).
+inline IFontDisp* makeFont(const wchar_t* name, LONGLONG sizeTimes10000, bool bold) {
+    FONTDESC fd{};
+    fd.cbSizeofstruct = sizeof(fd);
+    fd.lpstrName = const_cast<LPOLESTR>(name);
+    fd.cySize.int64 = sizeTimes10000;
+    fd.sWeight = bold ? FW_BOLD : FW_NORMAL;
+    IFontDisp* f = nullptr;
+    OleCreateFontIndirect(&fd, IID_IFontDisp, reinterpret_cast<void**>(&f));
+    return f;
+}
+
+struct FontText {
+    std::wstring name;
+    LONGLONG size = 0;
+    BOOL bold = FALSE;
+};
+inline FontText readFont(IFontDisp* fd) {
+    FontText t;
+    IFont* f = nullptr;
+    if (!fd || FAILED(fd->QueryInterface(IID_IFont, reinterpret_cast<void**>(&f)))) return t;
+    BSTR n = nullptr;
+    f->get_Name(&n);
+    t.name = wstr(n);
+    SysFreeString(n);
+    CY cy{};
+    f->get_Size(&cy);
+    t.size = cy.int64;
+    f->get_Bold(&t.bold);
+    f->Release();
+    return t;
+}
 
 // Error information the last failing call left on the thread.
 struct ErrorText {
