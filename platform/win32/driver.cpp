@@ -49,18 +49,23 @@ LONG absolute(int px, int extent) {
     return static_cast<LONG>((static_cast<long long>(px) * 65536 + extent - 1) / extent);
 }
 
-// Dispatches what is pending; the number of messages dispatched.
+// A timer message is not a consequence of input: an open level's timers come every 10 to 25 ms
+// for as long as it shows, so a queue that has only those has settled.
+bool isTimerMessage(UINT m) { return m == WM_TIMER || m == 0x0118; /* WM_SYSTIMER (caret) */ }
+
+// Dispatches what is pending; the number of messages dispatched other than timer messages.
 int pumpPending() {
     MSG m;
-    int n = 0;
-    while (n < 100000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    int n = 0, all = 0;
+    while (all < 100000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
         TranslateMessage(&m);
         DispatchMessageW(&m);
-        ++n;
+        ++all;
+        if (!isTimerMessage(m.message)) ++n;
     }
     return n;
 }
