@@ -35,15 +35,18 @@ void failed(const char* what, int round) {
     if (++gFailures <= 20) std::fprintf(stderr, "round %d: %s\n", round, what);
 }
 
-// Wall time a round took, on average, since the previous call.
+// Wall time a round took, on average since the previous call, in tenths of a millisecond. An
+// integer: MinGW's printf makes two locks (two heap blocks) at its first floating-point
+// conversion, which would read as growth after the warm-up.
 class RoundClock {
 public:
-    double msPerRound(int round) {
+    long long tenthsMsPerRound(int round) {
         const auto now = std::chrono::steady_clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(now - since_).count() / (round - lastRound_);
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - since_).count();
         since_ = now;
+        const int n = round - lastRound_;
         lastRound_ = round;
-        return ms;
+        return (us / 100 + n / 2) / n;
     }
 
 private:
@@ -51,11 +54,12 @@ private:
     int lastRound_ = 0;
 };
 
-void print(const char* phase, int round, const Resources& r, double msPerRound) {
+void print(const char* phase, int round, const Resources& r, long long tenthsMs) {
     std::printf("%-7s %6d  gdi %5ld (reported %ld, user %ld)  windows %4ld  kernel %5ld (reported %ld)  "
-                "heap %9lld B in %6ld blocks  committed %10lld B (private reported %lld)  %.0f ms a round\n",
+                "heap %9lld B in %6ld blocks  committed %10lld B (private reported %lld)  %lld.%lld ms a round\n",
                 phase, round, r.gdiObjects, r.gdiReported, r.userReported, r.windows, r.kernelHandles,
-                r.kernelReported, r.heapBytes, r.heapBlocks, r.committedBytes, r.privateReported, msPerRound);
+                r.kernelReported, r.heapBytes, r.heapBlocks, r.committedBytes, r.privateReported, tenthsMs / 10,
+                tenthsMs % 10);
     std::fflush(stdout);
 }
 
@@ -161,8 +165,8 @@ private:
 };
 
 int run(int rounds, int cycles) {
-    // The first line out makes the C runtime allocate stdout's buffer (4,096 bytes and a small
-    // block of its own); it must come before the warm-up is counted, or it reads as growth.
+    // The first line out makes the C runtime allocate stdout's buffer (4,096 bytes and a block
+    // of 32 or 48); it must come before the warm-up is counted, or it reads as growth.
     std::printf("soak: %d popups, %d control cycles\n", rounds, cycles);
     std::fflush(stdout);
     Soak soak;
@@ -179,7 +183,7 @@ int run(int rounds, int cycles) {
             soak.settle();
             if (round % 1000 == 0 || round == rounds) {
                 const Resources r = sys::probeResources();
-                print("popups", round, r, clock.msPerRound(round));
+                print("popups", round, r, clock.tenthsMsPerRound(round));
                 if (round == 1000 || (rounds < 1000 && round == rounds)) warm = r;
                 if (round == rounds && rounds > 1000) ok &= compare("popups", warm, r);
             }
@@ -195,7 +199,7 @@ int run(int rounds, int cycles) {
         soak.settle();
         if (cycle % 100 == 0 || cycle == cycles) {
             const Resources r = sys::probeResources();
-            print("cycles", cycle, r, clock.msPerRound(cycle));
+            print("cycles", cycle, r, clock.tenthsMsPerRound(cycle));
             if (cycle == 100) warm = r;
             if (cycle == cycles && cycles > 100) ok &= compare("cycles", warm, r);
         }
