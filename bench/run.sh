@@ -56,9 +56,9 @@ for bits in 32 64; do
   scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_menu.exe" --rounds "$rounds" 2>&1 \
     | tee "$results/wine$bits-bench_menu.txt" || status=1
 done
-# The soak takes long (about 0.1 s a popup, 10,000 popups): only with --soak ROUNDS. The two
-# bitnesses soak side by side, each on an Xvfb and a prefix of its own (copies of the bench
-# prefix), so neither waits for the other nor shares a wineserver with it.
+# The soak takes long (about 0.07 s a popup: 12 minutes for 10,000): only with --soak ROUNDS.
+# The two bitnesses soak side by side, each on an Xvfb and a prefix of its own (copies of the
+# bench prefix), so neither waits for the other nor shares a wineserver with it.
 if [[ -n "${soak_rounds:-}" ]]; then
   wineserver -k 2>/dev/null || true
   vm_xvfb_stop
