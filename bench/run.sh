@@ -56,12 +56,29 @@ for bits in 32 64; do
   scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_menu.exe" --rounds "$rounds" 2>&1 \
     | tee "$results/wine$bits-bench_menu.txt" || status=1
 done
-# The soak takes long (about half a second a popup): only with --soak ROUNDS.
+# The soak takes long (about 0.07 s a popup: 12 minutes for 10,000): only with --soak ROUNDS.
+# The two bitnesses soak side by side, each on an Xvfb and a prefix of its own (copies of the
+# bench prefix), so neither waits for the other nor shares a wineserver with it.
 if [[ -n "${soak_rounds:-}" ]]; then
+  wineserver -k 2>/dev/null || true
+  vm_xvfb_stop
+  declare -A soak_job
   for bits in 32 64; do
+    (
+      export WINEPREFIX="$root/.wine-prefix-soak-$bits"
+      [[ -f "$WINEPREFIX/system.reg" ]] || cp -a --reflink=auto "$root/.wine-prefix-bench" "$WINEPREFIX"
+      bash scripts/wine-prefix.sh
+      wineserver -k 2>/dev/null || true
+      vm_xvfb_start 1280x2048x24
+      trap 'wineserver -k 2>/dev/null || true; vm_xvfb_stop' EXIT
+      scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_soak.exe" --rounds "$soak_rounds"
+    ) > "$results/wine$bits-bench_soak.txt" 2>&1 &
+    soak_job[$bits]=$!
+  done
+  for bits in 32 64; do
+    wait "${soak_job[$bits]}" || status=1
     echo "== wine$bits: bench_soak"
-    scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_soak.exe" --rounds "$soak_rounds" 2>&1 \
-      | tee "$results/wine$bits-bench_soak.txt" || status=1
+    cat "$results/wine$bits-bench_soak.txt"
   done
 fi
 exit "$status"

@@ -5,7 +5,9 @@
 // from the menu between popups. Phase 2: N cycles (1,000) of a whole control created, popped up
 // and destroyed. What the process holds is printed every 1,000 rounds (every 100 cycles) and
 // compared from the end of the warm-up (the first report) to the end: the exit status is non-zero
-// when any count grew, or a popup, cascade or tooltip failed to come.
+// when any count grew, or a popup, cascade or tooltip failed to come. Each report also gives the
+// wall time a round took since the previous one.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -33,29 +35,51 @@ void failed(const char* what, int round) {
     if (++gFailures <= 20) std::fprintf(stderr, "round %d: %s\n", round, what);
 }
 
-void print(const char* phase, int round, const Resources& r) {
+// Wall time a round took, on average since the previous call, in tenths of a millisecond. An
+// integer: MinGW's printf makes two locks (two heap blocks) at its first floating-point
+// conversion, which would read as growth after the warm-up.
+class RoundClock {
+public:
+    long long tenthsMsPerRound(int round) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - since_).count();
+        since_ = now;
+        const int n = round - lastRound_;
+        lastRound_ = round;
+        return (us / 100 + n / 2) / n;
+    }
+
+private:
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+    int lastRound_ = 0;
+};
+
+void print(const char* phase, int round, const Resources& r, long long tenthsMs) {
     std::printf("%-7s %6d  gdi %5ld (reported %ld, user %ld)  windows %4ld  kernel %5ld (reported %ld)  "
-                "heap %9lld B in %6ld blocks  committed %10lld B (private reported %lld)\n",
+                "heap %9lld B in %6ld blocks  committed %10lld B (private reported %lld)  %lld.%lld ms a round\n",
                 phase, round, r.gdiObjects, r.gdiReported, r.userReported, r.windows, r.kernelHandles,
-                r.kernelReported, r.heapBytes, r.heapBlocks, r.committedBytes, r.privateReported);
+                r.kernelReported, r.heapBytes, r.heapBlocks, r.committedBytes, r.privateReported, tenthsMs / 10,
+                tenthsMs % 10);
     std::fflush(stdout);
 }
 
-// The counts that must not grow after the warm-up. Heap and committed bytes may move by the
-// allocator's own rounding: 1 % of the warm-up figure.
+// The counts that must not grow after the warm-up, not by one: after it the same rounds make and
+// free the same blocks, so every count comes back to the byte. A block that keeps its count but
+// grows (a container still reaching its size) shows in the bytes.
 bool compare(const char* phase, const Resources& warm, const Resources& end) {
     bool ok = true;
-    auto count = [&](const char* what, long long a, long long b, long long slack) {
-        if (b > a + slack) {
+    auto count = [&](const char* what, long long a, long long b) {
+        if (b > a) {
             std::printf("%s: %s grew from %lld to %lld\n", phase, what, a, b);
             ok = false;
         }
     };
-    count("GDI objects", warm.gdiObjects, end.gdiObjects, 0);
-    count("windows", warm.windows, end.windows, 0);
-    count("kernel handles", warm.kernelHandles, end.kernelHandles, 0);
-    count("heap bytes", warm.heapBytes, end.heapBytes, warm.heapBytes / 100);
-    count("committed bytes", warm.committedBytes, end.committedBytes, warm.committedBytes / 100);
+    count("GDI objects", warm.gdiObjects, end.gdiObjects);
+    count("windows", warm.windows, end.windows);
+    count("kernel handles", warm.kernelHandles, end.kernelHandles);
+    count("heap blocks", warm.heapBlocks, end.heapBlocks);
+    count("heap bytes", warm.heapBytes, end.heapBytes);
+    count("committed bytes", warm.committedBytes, end.committedBytes);
     std::printf("%s: %s from the warm-up to the end\n", phase, ok ? "nothing grew" : "GREW");
     return ok;
 }
@@ -141,11 +165,16 @@ private:
 };
 
 int run(int rounds, int cycles) {
+    // The first line out makes the C runtime allocate stdout's buffer (4,096 bytes and a block
+    // of 32 or 48); it must come before the warm-up is counted, or it reads as growth.
+    std::printf("soak: %d popups, %d control cycles\n", rounds, cycles);
+    std::fflush(stdout);
     Soak soak;
     bool ok = true;
     {
         auto c = soak.newControl();
         Resources warm;
+        RoundClock clock;
         for (int round = 1; round <= rounds; ++round) {
             soak.popup(*c, round, true);
             auto file = c->Menus()->Item(Variant::string(u"File"))->MenuItems();
@@ -154,13 +183,14 @@ int run(int rounds, int cycles) {
             soak.settle();
             if (round % 1000 == 0 || round == rounds) {
                 const Resources r = sys::probeResources();
-                print("popups", round, r);
+                print("popups", round, r, clock.tenthsMsPerRound(round));
                 if (round == 1000 || (rounds < 1000 && round == rounds)) warm = r;
                 if (round == rounds && rounds > 1000) ok &= compare("popups", warm, r);
             }
         }
     }
     Resources warm;
+    RoundClock clock;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         {
             auto c = soak.newControl();
@@ -169,7 +199,7 @@ int run(int rounds, int cycles) {
         soak.settle();
         if (cycle % 100 == 0 || cycle == cycles) {
             const Resources r = sys::probeResources();
-            print("cycles", cycle, r);
+            print("cycles", cycle, r, clock.tenthsMsPerRound(cycle));
             if (cycle == 100) warm = r;
             if (cycle == cycles && cycles > 100) ok &= compare("cycles", warm, r);
         }

@@ -49,39 +49,63 @@ LONG absolute(int px, int extent) {
     return static_cast<LONG>((static_cast<long long>(px) * 65536 + extent - 1) / extent);
 }
 
-// Dispatches what is pending; the number of messages dispatched.
+// A timer message is not a consequence of input: an open level's timers come every 10 to 25 ms
+// for as long as it shows, so a queue that has only those has settled.
+bool isTimerMessage(UINT m) { return m == WM_TIMER || m == 0x0118; /* WM_SYSTIMER (caret) */ }
+
+// Dispatches what is pending; the number of messages dispatched other than timer messages.
 int pumpPending() {
     MSG m;
-    int n = 0;
-    while (n < 100000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    int n = 0, all = 0;
+    while (all < 100000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
         TranslateMessage(&m);
         DispatchMessageW(&m);
-        ++n;
+        ++all;
+        if (!isTimerMessage(m.message)) ++n;
     }
     return n;
 }
+
+// Pumps until the queue has had nothing but timer messages for quietMs, within 300 ms.
+void settleFor(ULONGLONG quietMs) {
+    const ULONGLONG start = GetTickCount64();
+    ULONGLONG quietSince = start;
+    while (GetTickCount64() - start < 300) {
+        if (pumpPending() > 0) {
+            quietSince = GetTickCount64();
+        } else if (GetTickCount64() - quietSince >= quietMs) {
+            break;
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+// Pumps until the cursor is at (x, y), within boundMs; whether it got there.
+bool pumpUntilCursorAt(int x, int y, ULONGLONG boundMs) {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        pumpPending();
+        POINT p{};
+        if (::GetCursorPos(&p) && p.x == x && p.y == y) return true;
+        if (GetTickCount64() - start >= boundMs) return false;
+        MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+// A pointer move activates nothing (levels show without activation), so no focus events come
+// back from X after it: what follows from it happens in this thread, and a short quiet suffices.
+constexpr ULONGLONG kMoveQuietMs = 5;
 
 }  // namespace
 
 // Delivery takes a round trip through the server (and X under Wine): pump until the queue has
 // stayed empty for a moment, within a small bound. Never peek with PM_NOREMOVE: that runs the
 // keyboard hooks with HC_NOREMOVE, and a hook that swallows a key there discards the message.
-void Win32Driver::settle() {
-    const ULONGLONG start = GetTickCount64();
-    ULONGLONG quietSince = start;
-    while (GetTickCount64() - start < 300) {
-        if (pumpPending() > 0) {
-            quietSince = GetTickCount64();
-        } else if (GetTickCount64() - quietSince >= 20) {
-            break;
-        }
-        MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-}
+void Win32Driver::settle() { settleFor(20); }
 
 void Win32Driver::MoveMouse(int x, int y) {
     INPUT in{};
@@ -92,12 +116,10 @@ void Win32Driver::MoveMouse(int x, int y) {
     in.mi.dy = absolute(y - GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     send(in);
-    settle();
-    POINT p{};
-    if (::GetCursorPos(&p) && (p.x != x || p.y != y)) {  // a mapping that differs by a pixel
-        ::SetCursorPos(x, y);
-        settle();
-    }
+    // Delivered once the cursor is there (at once under Wine, through the system's input thread
+    // on Windows); a mapping that differs by a pixel never gets there and is set right.
+    if (!pumpUntilCursorAt(x, y, 50)) ::SetCursorPos(x, y);
+    settleFor(kMoveQuietMs);
 }
 
 void Win32Driver::PressButton(int vkButton) { button(vkButton, false); settle(); }
