@@ -10,6 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source scripts/xvfb.sh
+source scripts/jobs.sh
 
 rounds=30
 while [[ $# -gt 0 ]]; do
@@ -21,6 +22,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 bash scripts/setup.sh
+jobs="$(vm_jobs)"  # VM_JOBS caps the compile jobs, as for the test command
 results=build/bench-results
 mkdir -p "$results"
 
@@ -30,7 +32,7 @@ for t in native win32 win64; do
   dir="build/bench-$t"
   args=(-S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON)
   [[ -n "${toolchain[$t]}" ]] && args+=("-DCMAKE_TOOLCHAIN_FILE=${toolchain[$t]}")
-  if ! { cmake "${args[@]}" && ninja -j6 -C "$dir" ${targets[$t]}; } > "$results/build-$t.log" 2>&1; then
+  if ! { cmake "${args[@]}" && ninja -j"$jobs" -C "$dir" ${targets[$t]}; } > "$results/build-$t.log" 2>&1; then
     echo "bench: build $t failed ($results/build-$t.log):" >&2
     grep -E "error|FAILED" "$results/build-$t.log" | head -20 >&2
     exit 1
