@@ -141,6 +141,45 @@ TEST_F(Keys, CtrlSFiresItsItemWithNoMenuOpenOnlyWhileTheHostIsActive) {
     EXPECT_EQ(menuWindowsLoaded(), 0u);
 }
 
+// Only modifiers held now count. A Ctrl or Shift pressed and let go while the host had no control
+// (so nothing asked for its state since: the system still answers "went down since the last
+// query") sends the next key neither to the hot keys nor spoils a mnemonic.
+TEST_F(Keys, AModifierPressedEarlierButNotHeldMisroutesNoKey) {
+    struct Case {
+        const char* name;
+        int modifier, key;
+        std::vector<std::string> chosen;  // empty: the key moves the highlight to New
+    } cases[] = {
+        {"Ctrl, then Down highlights New", vk::VK_CONTROL, vk::VK_DOWN, {}},
+        {"Ctrl, then the mnemonic N chooses New", vk::VK_CONTROL, 'N', {"Click1.1"}},
+        {"Shift, then the mnemonic N chooses New", vk::VK_SHIFT, 'N', {"Click1.1"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        destroyControl();
+        ASSERT_EQ(hookClientCount(), 0) << "a hook client would have asked for the modifier";
+        input().TapKey(k.modifier);
+        newControl();
+        sampleMenus();
+        const Handle top = popUp(u"File", 150, 150);
+        ASSERT_NE(top, 0);
+        hostKeys.clear();
+        log.events.clear();
+        input().TapKey(k.key);
+        if (k.chosen.empty()) {
+            EXPECT_TRUE(input().WaitFor([&] { return level(top) && level(top)->m_CurItem == 1; }, kBound))
+                << "the level did not take Down";
+        } else {
+            EXPECT_TRUE(input().WaitFor([&] { return log.count("Click") > 0; }, kBound)) << "the mnemonic chose nothing";
+        }
+        input().Advance(30);
+        EXPECT_EQ(log.names(), k.chosen);
+        EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), k.key), 0) << "the key went past the menu to the host";
+        c().HideMenus();
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+    }
+}
+
 using ToolTips = HostedControl;
 
 // The tooltip shows once the pre-delay and one display tick (25 ms) have passed and goes when
