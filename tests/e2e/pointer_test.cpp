@@ -290,10 +290,11 @@ TEST_F(Pointer, BackOnTheFirstSubmenuItemWithinThePendingPeriodReopensItsOwnChil
     }
     ASSERT_TRUE(inTime) << "in five tries the pointer never came back to One within " << kInTime << " ms";
 
-    ASSERT_TRUE(input().WaitFor([&] { return childOpen(u"s1"); }, kBound)) << "One's own child did not come back";
+    ASSERT_TRUE(input().WaitFor([&] { return l->childPhase() == ChildPhase::ChildOpen; }, kBound)) << "no child came";
     input().Advance(50);  // a second replacement would have come by now
     const Handle child = l->m_hWndChild;
     ASSERT_TRUE(level(child));
+    EXPECT_EQ(l->m_ChildKey, u"s1");
     EXPECT_EQ(level(child)->m_MenuIndex, 2) << "the child shows another menu than One's";
     EXPECT_EQ(rectOf(child).top, pr.top + l->ItemBandTop(1)) << "the child is not at One's band";
     EXPECT_EQ(c().m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(top), static_cast<std::int32_t>(child)}));
