@@ -141,6 +141,61 @@ TEST_F(Keys, CtrlSFiresItsItemWithNoMenuOpenOnlyWhileTheHostIsActive) {
     EXPECT_EQ(menuWindowsLoaded(), 0u);
 }
 
+// Only modifiers held now count. A Ctrl or Shift pressed and let go while the host had no control
+// (nothing asked for its state since) sends the next key neither to the hot keys nor spoils a
+// mnemonic; held, the same modifier does both. (Wine keeps "went down since the last query" for
+// the left and right keys only, not for VK_CONTROL and VK_SHIFT themselves, so there the earlier
+// press leaves no trace to misread; Windows keeps it for both.)
+TEST_F(Keys, AModifierPressedEarlierButNotHeldMisroutesNoKey) {
+    struct Case {
+        const char* name;
+        int modifier;
+        bool held;  // down around the key, else pressed and let go before the control came
+        int key;
+        bool levelTakes;  // Down highlights New, N chooses it; else the key passes to the host
+    } cases[] = {
+        {"Ctrl earlier, Down", vk::VK_CONTROL, false, vk::VK_DOWN, true},
+        {"Ctrl earlier, N", vk::VK_CONTROL, false, 'N', true},
+        {"Shift earlier, N", vk::VK_SHIFT, false, 'N', true},
+        {"Ctrl held, Down", vk::VK_CONTROL, true, vk::VK_DOWN, false},
+        {"Ctrl held, N", vk::VK_CONTROL, true, 'N', false},
+        {"Shift held, N", vk::VK_SHIFT, true, 'N', false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        destroyControl();
+        ASSERT_EQ(hookClientCount(), 0) << "a hook client would have asked for the modifier";
+        if (!k.held) input().TapKey(k.modifier);
+        newControl();
+        sampleMenus();
+        const Handle top = popUp(u"File", 150, 150);
+        ASSERT_NE(top, 0);
+        hostKeys.clear();
+        log.events.clear();
+        if (k.held) input().KeyDown(k.modifier);
+        input().TapKey(k.key);
+        if (k.held) input().KeyUp(k.modifier);
+        const bool down = k.key == vk::VK_DOWN;
+        if (k.levelTakes) {
+            EXPECT_TRUE(input().WaitFor([&] { return down ? level(top)->m_CurItem == 1 : log.count("Click") > 0; }, kBound))
+                << "the level did not take the key";
+        } else {
+            EXPECT_TRUE(input().WaitFor([&] { return std::count(hostKeys.begin(), hostKeys.end(), k.key) > 0; }, kBound))
+                << "the key never reached the host";
+        }
+        input().Advance(30);
+        EXPECT_EQ(log.names(), k.levelTakes && !down ? std::vector<std::string>{"Click1.1"} : std::vector<std::string>{});
+        if (down) {
+            auto l = level(top);
+            ASSERT_TRUE(l) << "Down closed the menu";
+            EXPECT_EQ(l->m_CurItem, k.levelTakes ? 1 : -1);
+        }
+        EXPECT_EQ(std::count(hostKeys.begin(), hostKeys.end(), k.key), k.levelTakes ? 0 : 1);
+        c().HideMenus();
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+    }
+}
+
 using ToolTips = HostedControl;
 
 // The tooltip shows once the pre-delay and one display tick (25 ms) have passed and goes when

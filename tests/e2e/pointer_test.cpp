@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/e2e/host_fixture.h"
+#include "tests/e2e/pointer_path.h"
 
 namespace vm::e2e {
 namespace {
@@ -185,6 +186,120 @@ TEST_F(Pointer, TheControlsWindowDestroyedTakesItsMenusAlong) {
     input().TapKey(vk::VK_ESCAPE);
     EXPECT_TRUE(input().WaitFor([&] { return std::count(hostKeys.begin(), hostKeys.end(), vk::VK_ESCAPE) == 1; },
                                 kBound));
+}
+
+// A press whose release another window took (it held the capture then) is over: the next press
+// and release, on the submenu item Recent that chooses nothing, report item 0, not the old item.
+TEST_F(Pointer, APressWhoseReleaseWentElsewhereIsForgottenByTheNextPress) {
+    sampleMenus();
+    const Handle top = popUp(u"File", 150, 150);
+    ASSERT_NE(top, 0);
+    log.watched = {top};
+    pointAtFileItem(top, 1);  // New
+    input().PressButton(vk::VK_LBUTTON);
+    ASSERT_TRUE(input().WaitFor([&] { return log.count("Down") == 1; }, kBound)) << "the press never reached New";
+    p().SetCapture(host);
+    ASSERT_EQ(p().GetCapture(), host);
+    input().ReleaseButton(vk::VK_LBUTTON);  // the host's, not the level's
+    p().ReleaseCapture();
+    input().Advance(50);
+    ASSERT_EQ(log.names(), std::vector<std::string>{"Down1.1"});
+    ASSERT_TRUE(p().IsWindow(top)) << "the lost release closed the menu";
+
+    pointAtFileItem(top, 4, 40);  // Recent: never pressed
+    input().PressButton(vk::VK_LBUTTON);
+    input().ReleaseButton(vk::VK_LBUTTON);
+    ASSERT_TRUE(input().WaitFor([&] { return log.count("Click") > 0; }, kBound)) << "no click";
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"Down1.1", "Click1.0"}));
+    EXPECT_EQ(log.events.back().windowsAlive, 0u);
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+}
+
+// Moves the control's window receives while it holds the capture are forwarded to the level under
+// the pointer, and drag only while the left button is down now: a press that ended before the
+// menu opened (nothing asked for the button since) makes none; a held one does, and its release
+// chooses.
+TEST_F(Pointer, AButtonPressedEarlierButNotHeldMakesNoDrag) {
+    sampleMenus();
+    input().MoveMouse(120, 440);  // the host's client area, clear of the menu to come
+    input().PressButton(vk::VK_LBUTTON);
+    input().ReleaseButton(vk::VK_LBUTTON);
+    const Handle top = popUp(u"File", 150, 150);
+    ASSERT_NE(top, 0);
+    const Handle control = level(top)->m_hWndControl;
+    ASSERT_NE(control, 0);
+    p().SetCapture(control);
+    log.events.clear();
+    pointAtFileItem(top, 1);
+    pointAtFileItem(top, 2);
+    input().Advance(50);
+    EXPECT_EQ(level(top)->m_CurItem, -1) << "a move became a drag";
+    EXPECT_TRUE(log.names(true).empty());
+
+    input().PressButton(vk::VK_LBUTTON);
+    pointAtFileItem(top, 1);
+    EXPECT_TRUE(input().WaitFor([&] { return level(top) && level(top)->m_CurItem == 1; }, kBound))
+        << "a move with the button held did not drag";
+    input().ReleaseButton(vk::VK_LBUTTON);
+    EXPECT_TRUE(input().WaitFor([&] { return log.count("Click") > 0; }, kBound)) << "the release chose nothing";
+    p().ReleaseCapture();
+    EXPECT_EQ(log.names(true), (std::vector<std::string>{"Move1.1", "Up1.1", "Click1.1"}));
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+}
+
+// "P" (menu 1): One (submenu "Sub", menu 2) and Two (submenu "Sub2", menu 3).
+void twoSubmenus(Velmora30& c) {
+    auto menus = c.Menus();
+    auto p = menus->Add(u"P")->MenuItems();
+    p->Add(tsSubMenu, u"One", VFalse, VTrue, -1, -1, -1, VFalse, u"Sub", u"s1");
+    p->Add(tsSubMenu, u"Two", VFalse, VTrue, -1, -1, -1, VFalse, u"Sub2", u"s2");
+    menus->Add(u"Sub")->MenuItems()->Add(tsMenuCaption, u"X", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"x");
+    menus->Add(u"Sub2")->MenuItems()->Add(tsMenuCaption, u"Z", VFalse, VTrue, -1, -1, -1, VFalse, u"", u"z");
+}
+
+// One -> Two -> One faster than the replacement period (25 ms): One's child, closed at the move to
+// Two, is the one shown after, at One's band; Two's child is not opened under One. Each step is
+// sent once the level has seen the one before (moves still queued would be merged into the last),
+// and the times of the two items' MenuItemMouseMove tell whether the step back came in time.
+TEST_F(Pointer, BackOnTheFirstSubmenuItemWithinThePendingPeriodReopensItsOwnChild) {
+    twoSubmenus(c());
+    const Handle top = popUp(u"P", 150, 150);
+    ASSERT_NE(top, 0);
+    auto l = level(top);
+    const Rect pr = rectOf(top);
+    const int ht = MeasureLineHeight(l->hDC());
+    auto rowMid = [&](std::int16_t item) { return Point{pr.left + 30, pr.top + l->ItemBandTop(item) + 5 + ht / 2}; };
+    auto childOpen = [&](const char16_t* key) {
+        return l->m_hWndChild > 0 && p().IsWindowVisible(l->m_hWndChild) && l->m_ChildKey == key;
+    };
+    std::uint32_t movedAt[3] = {};
+    log.onEvent = [&](const Event& e) {
+        if (e.name == "Move" && e.menu == 1 && (e.item == 1 || e.item == 2)) movedAt[e.item] = p().GetTickCount();
+    };
+
+    constexpr std::uint32_t kInTime = 20;  // ms: below the period, with room for the clock's step
+    bool inTime = false;
+    for (int attempt = 0; attempt < 5 && !inTime; ++attempt) {
+        input().MoveMouse(rowMid(1).x, rowMid(1).y);
+        ASSERT_TRUE(input().WaitFor([&] { return childOpen(u"s1"); }, kBound)) << "One's child never opened";
+        sendPointerMove(rowMid(2));
+        ASSERT_TRUE(input().WaitFor([&] { return l->m_CurItem == 2; }, kBound));
+        sendPointerMove(rowMid(1));
+        ASSERT_TRUE(input().WaitFor([&] { return l->m_CurItem == 1; }, kBound));
+        inTime = movedAt[1] - movedAt[2] < kInTime;
+    }
+    ASSERT_TRUE(inTime) << "in five tries the pointer never came back to One within " << kInTime << " ms";
+
+    ASSERT_TRUE(input().WaitFor([&] { return l->childPhase() == ChildPhase::ChildOpen; }, kBound)) << "no child came";
+    input().Advance(50);  // a second replacement would have come by now
+    const Handle child = l->m_hWndChild;
+    ASSERT_TRUE(level(child));
+    EXPECT_EQ(l->m_ChildKey, u"s1");
+    EXPECT_EQ(level(child)->m_MenuIndex, 2) << "the child shows another menu than One's";
+    EXPECT_EQ(rectOf(child).top, pr.top + l->ItemBandTop(1)) << "the child is not at One's band";
+    EXPECT_EQ(c().m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(top), static_cast<std::int32_t>(child)}));
+    EXPECT_EQ(l->m_CurItem, 1);
+    EXPECT_EQ(l->childPhase(), ChildPhase::ChildOpen);
 }
 
 class ClosePaths : public HostedControl, public ::testing::WithParamInterface<const char*> {
