@@ -32,6 +32,9 @@ public:
     // The painter is about to draw into r (client pixels, right and bottom excluded): a canvas
     // whose picture lies in its image sets aside what is there first.
     virtual void AboutToDraw(const Rect& /*r*/) {}
+    // The painter has drawn into r: bring it to the window. By default r is invalidated (every
+    // window when there is none) and the next paint shows it; a form's canvas copies it at once.
+    virtual void ShowDrawing(const Rect& r);
 };
 
 // Drawing conventions of the painters; corners are included and may come in any order.

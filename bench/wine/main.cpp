@@ -1,5 +1,5 @@
 // The benchmarks that need the real desktop, run under Wine (both bitnesses) on the win32 backend:
-//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|memory]
+//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|layers|memory]
 // Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
 // the cases measured side by side in that run. The exit status is non-zero when a case failed
 // (a level that never painted, a system menu that never went idle, shadows that differ).
@@ -13,6 +13,7 @@
 #include "bench/common/level_profile.h"
 #include "bench/common/levels.h"
 #include "bench/common/paint_ops.h"
+#include "bench/common/window_layers.h"
 #include "bench/wine/system_baseline.h"
 #include "platform/driver.h"
 
@@ -99,6 +100,7 @@ void popupSection(int rounds) {
              }},
             {"floor: bare popup, platform interface", [&] { return timePlatformBarePopup(lr); }},
         };
+
         char title[160];
         std::snprintf(title, sizeof title, "%d caption items with hot keys: our level %dx%d, system menu %dx%d", n,
                       lr.width(), lr.height(), sr.width(), sr.height());
@@ -109,6 +111,40 @@ void popupSection(int rounds) {
         printRatio("PopUpMenu / system menu", s[0].median(), s[2].median(), "< 1");
         printRatio("PopUpMenu / floor (system calls)", s[0].median(), s[3].median(), "<= 1.5");
         printRatio("PopUpMenu / floor (platform interface)", s[0].median(), s[4].median(), "<= 1.5");
+    }
+}
+
+// What each layer of the level's window adds to the floor: every case makes a new window of the
+// level's size and place, shows it and pumps until its first paint.
+void layersSection(int rounds) {
+    for (int n : {10, 50, 90}) {
+        const std::vector<PaintItem> items = captionItems(n);
+        ShownLevel shown = showLevel(items, kX, kY);
+        Rect lr;
+        platform().GetWindowRect(shown.hwnd, lr);
+        if (!shown.painted) failed("level for the layers never painted");
+        closeLevel(shown);
+        const std::vector<Case> layers = {
+            {"floor: bare popup, platform interface", [&] { return timePlatformBarePopup(lr); }},
+            {layerName(WindowLayer::Form), [&] { return timeWindowLayer(WindowLayer::Form, lr, items); }},
+            {layerName(WindowLayer::MenuForm), [&] { return timeWindowLayer(WindowLayer::MenuForm, lr, items); }},
+            {layerName(WindowLayer::Level), [&] { return timeWindowLayer(WindowLayer::Level, lr, items); }},
+            {"fShowSubMenu (to first paint)",
+             [&] {
+                 ShownLevel l = showLevel(items, kX, kY);
+                 const double us = l.painted ? l.us : failed("level never painted");
+                 closeLevel(l);
+                 return us;
+             }},
+        };
+        char title[120];
+        std::snprintf(title, sizeof title, "From the floor to the level, %d items: create, show, first paint", n);
+        printHeader(title);
+        const std::vector<Samples> s = interleaved(layers, rounds);
+        for (std::size_t i = 0; i < layers.size(); ++i) printRow(layers[i].name, s[i]);
+        std::printf("\n");
+        for (std::size_t i = 1; i < layers.size(); ++i)
+            std::printf("- %s: %+.0f us over the one before\n", layers[i].name.c_str(), s[i].median() - s[i - 1].median());
     }
 }
 
@@ -319,6 +355,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "highlight") highlightSection(rounds);
     if (only.empty() || only == "shadow") shadowSection(rounds);
     if (only.empty() || only == "profile") profileSection(rounds);
+    if (only.empty() || only == "layers") layersSection(rounds);
     if (only.empty() || only == "memory") memorySection();
 
     sys::stop();

@@ -80,6 +80,10 @@ const wchar_t* windowClassName() {
     static const wchar_t* const name = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
+        // A DC of its own for every window: GetDC then costs no visible-region update, so a form can
+        // put a moved highlight's bands straight on the screen for a few microseconds instead of a
+        // paint message. Users restore what they select, as they must with any DC.
+        wc.style = CS_OWNDC;
         wc.lpfnWndProc = windowProc;
         wc.hInstance = thisModule();
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
