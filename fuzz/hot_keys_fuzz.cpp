@@ -1,9 +1,11 @@
 // Hot-key texts and the key-name table: texts built from modifier words, default key names,
 // single characters and noise, on the items of a few menus, with the host renaming key names
 // (also to another key's default name) between.
-// Rules: parsing never raises and ignores the renamed table; the virtual key and character asked
-// for with each modifier combination follow the parse; the index answers every key press as the
-// plain walk over the items does; a renamed name reads back as it was set.
+// Rules: parsing never raises; a Ctrl text ending in a name the host gave a key fires that key (or
+// an earlier one of the same name), and one ending in any other name fires a key of that current or
+// default name; the virtual key and character asked for with each modifier combination follow the
+// parse; the index answers every key press as the plain walk over the items does; a renamed name
+// reads back as it was set.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
@@ -76,12 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!later) fuzz::require(c.HotKeyConstant(it->first) == it->second, "a renamed key name reads back otherwise");
     }
 
+    // A key name the host set is a name of its key: a text ending in it fires that key (the lowest
+    // code when several keys share the name); the modifier words do not depend on the table.
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const ParsedHotKey again = ParseHotKey(texts[i]);
-        fuzz::require(again.vk == parsed[i].vk && again.namesAlt == parsed[i].namesAlt &&
-                          again.namesShift == parsed[i].namesShift,
-                      "renaming key names changed how a hot key parses");
-        checkOneText(texts[i], parsed[i]);
+        fuzz::require(again.namesAlt == parsed[i].namesAlt && again.namesShift == parsed[i].namesShift,
+                      "renaming key names changed which modifiers a hot key names");
+        const std::size_t plus = texts[i].rfind(u'+');
+        const std::u16string rest = plus == std::u16string::npos ? std::u16string() : texts[i].substr(plus + 1);
+        const bool named = rest.size() > 1 && texts[i].find(u"Ctrl") != std::u16string::npos;
+        if (named && again.vk != 0)
+            fuzz::require(c.HotKeyConstant(again.vk) == rest || DefaultKeyNameCode(rest) == again.vk,
+                          "a hot key fires a key that has neither the current nor the default name it gives");
+        for (const auto& [key, name] : renamed)
+            if (named && name == rest && key >= 1 && key <= 254 && c.HotKeyConstant(key) == name)
+                fuzz::require(again.vk != 0 && again.vk <= key, "a hot key names a renamed key but does not fire it");
+        parsed[i] = again;
+        checkOneText(texts[i], again);
     }
 
     const MenuStore& store = c;
