@@ -184,6 +184,12 @@ public:
 LRESULT answerGetObject(HWND hwnd, WPARAM w, LPARAM l);
 void forgetAccessibleSource(HWND hwnd);
 
+// Observers of windows whose procedure is still the backend's own (window.cpp asks
+// ownsWindowProcedure) are called from that procedure, after it (messages.cpp): a comctl32
+// subclass would cost a window-property lookup per message, which under Wine is a server call.
+bool ownsWindowProcedure(HWND hwnd);
+void observeOwnWindow(HWND hwnd, UINT m, WPARAM w, LPARAM l);
+
 // Font height for a point size at the screen's LOGPIXELSY (text.cpp; exposed for tests).
 int fontHeightForPoints(double points, int logPixelsY);
 
