@@ -4,6 +4,13 @@
 
 namespace vm {
 
+void MenuCanvas::ShowDrawing(const Rect& r) {
+    if (const Handle h = hWnd())
+        platform().InvalidateRect(h, r);
+    else
+        platform().InvalidateRect(0);
+}
+
 void FilledBox(Handle hdc, int x1, int y1, int x2, int y2, Color c) {
     const Rect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
     platform().FillSolidRect(hdc, r, c);

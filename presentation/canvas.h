@@ -35,6 +35,9 @@ public:
     // Moves the pixels inside r (client pixels, right and bottom excluded) by dy rows; the rows the
     // move uncovers keep their pixels until drawn over. A window's canvas moves what it shows too.
     virtual void ScrollImage(const Rect& r, int dy) { platform().ScrollDC(hDC(), 0, dy, r, r); }
+    // The painter has drawn into r: bring it to the window. By default r is invalidated (every
+    // window when there is none) and the next paint shows it; a form's canvas copies it at once.
+    virtual void ShowDrawing(const Rect& r);
 };
 
 // Drawing conventions of the painters; corners are included and may come in any order.

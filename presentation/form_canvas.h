@@ -30,6 +30,12 @@ public:
     double TextHeight(const std::u16string& s) override { return f_.TextHeight(s); }
     void AboutToDraw(const Rect& r) override { f_.KeepPictureUnder(r); }
     void ScrollImage(const Rect& r, int dy) override { f_.ScrollImage(r, dy); }
+    void ShowDrawing(const Rect& r) override {
+        if (f_.hWnd())
+            f_.presentNow(r);
+        else
+            MenuCanvas::ShowDrawing(r);
+    }
     // A canvas of its own keeps the arrow font for its lifetime; a menu window's canvas
     // (LevelCanvas) keeps it for the level's.
     Handle ArrowFont() override {

@@ -288,12 +288,6 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
     // What this highlight may have drawn over: all of the client area until the band is known.
     Rect band{0, 0, rnd(w.ScaleWidth()), rnd(w.ScaleHeight())};
     const Rect whole = band;
-    auto invalidate = [&] {
-        if (const Handle h = w.hWnd())
-            platform().InvalidateRect(h, band);
-        else
-            platform().InvalidateRect(0);
-    };
     try {
         Handle hdc = w.hDC();
         platform().SetBkModeTransparent(hdc);
@@ -371,10 +365,10 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
 
         if (look.style != tsMSIE && !(!r.enabled && mouseHighlight))
             Box(hdc, 2, a, xh, yh, CheckFrameColor(look.style, look.theme).color());
-        invalidate();
+        w.ShowDrawing(band);
     } catch (const AutomationError&) {
         // An unknown look ends the highlight; what was drawn stays.
-        invalidate();
+        w.ShowDrawing(band);
     }
     return band;
 }

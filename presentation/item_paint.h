@@ -59,7 +59,8 @@ struct HighlightRequest {
 };
 // The highlighted look of one item, in the window. mouseHighlight is the window's
 // m_MouseHighlight: a disabled item highlighted by the pointer gets no frame. Returns the band
-// it may have drawn over (whole rows, never more than the client area), and invalidates only that.
+// it may have drawn over (whole rows, never more than the client area), and shows only that
+// (MenuCanvas::ShowDrawing: a form's canvas copies it to the window at once).
 Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighlight, const HighlightRequest& r);
 
 // Geometry shared by the base image and the highlight, exposed for the menu window's hit tests.

@@ -13,7 +13,8 @@ void moveHighlight(frmMenu& w, const std::vector<PaintItem>& items, int& cur, bo
     cur = cur % static_cast<int>(items.size()) + 1;
     w.EraseHighlight();
     w.PaintHighlight(itemBandTop(w, cur), 0, items[static_cast<std::size_t>(cur - 1)]);
-    // The erase and the highlight invalidated their bands: the paint copies only those.
+    // The erase and the highlight have already put their bands on the window: the update finds
+    // nothing left to paint, unless the window was exposed meanwhile.
     if (show) platform().UpdateWindow(w.hWnd());
 }
 

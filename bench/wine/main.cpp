@@ -1,5 +1,5 @@
 // The benchmarks that need the real desktop, run under Wine (both bitnesses) on the win32 backend:
-//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|memory]
+//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|layers|memory]
 // Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
 // the cases measured side by side in that run. The exit status is non-zero when a case failed
 // (a level that never painted, a system menu that never went idle, shadows that differ).
@@ -13,6 +13,7 @@
 #include "bench/common/level_profile.h"
 #include "bench/common/levels.h"
 #include "bench/common/paint_ops.h"
+#include "bench/common/window_layers.h"
 #include "bench/wine/system_baseline.h"
 #include "platform/driver.h"
 
@@ -59,6 +60,23 @@ double timePlatformBarePopup(const Rect& r) {
     return us;
 }
 
+// Runs the cases side by side and prints their table under title.
+std::vector<Samples> runTable(const char* title, const std::vector<Case>& cases, int rounds) {
+    printHeader(title);
+    std::vector<Samples> s = interleaved(cases, rounds);
+    for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
+    std::printf("\n");
+    return s;
+}
+
+// fShowSubMenu until the level's first paint.
+double timeShownLevel(const std::vector<PaintItem>& items) {
+    ShownLevel l = showLevel(items, kX, kY);
+    const double us = l.painted ? l.us : failed("level never painted");
+    closeLevel(l);
+    return us;
+}
+
 void popupSection(int rounds) {
     for (int n : {10, 50, 90}) {
         const std::vector<PaintItem> items = captionItems(n);
@@ -80,13 +98,7 @@ void popupSection(int rounds) {
                  control.close();
                  return us >= 0 ? us : failed("PopUpMenu never painted");
              }},
-            {"  fShowSubMenu alone (to first paint)",
-             [&] {
-                 ShownLevel l = showLevel(items, kX, kY);
-                 const double us = l.painted ? l.us : failed("level never painted");
-                 closeLevel(l);
-                 return us;
-             }},
+            {"  fShowSubMenu alone (to first paint)", [&] { return timeShownLevel(items); }},
             {"system menu (TrackPopupMenuEx to idle)",
              [&] {
                  const double us = sys::timeSystemMenu(texts, kX, kY);
@@ -99,16 +111,39 @@ void popupSection(int rounds) {
              }},
             {"floor: bare popup, platform interface", [&] { return timePlatformBarePopup(lr); }},
         };
+
         char title[160];
         std::snprintf(title, sizeof title, "%d caption items with hot keys: our level %dx%d, system menu %dx%d", n,
                       lr.width(), lr.height(), sr.width(), sr.height());
-        printHeader(title);
-        const std::vector<Samples> s = interleaved(cases, rounds);
-        for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
-        std::printf("\n");
-        printRatio("PopUpMenu / system menu", s[0].median(), s[2].median(), "< 1");
+        const std::vector<Samples> s = runTable(title, cases, rounds);
+        printRatio("PopUpMenu / system menu", s[0].median(), s[2].median(), n == 10 ? "<= 0.8" : "<= 0.6");
         printRatio("PopUpMenu / floor (system calls)", s[0].median(), s[3].median(), "<= 1.5");
         printRatio("PopUpMenu / floor (platform interface)", s[0].median(), s[4].median(), "<= 1.5");
+    }
+}
+
+// What each layer of the level's window adds to the floor: every case makes a new window of the
+// level's size and place, shows it and pumps until its first paint.
+void layersSection(int rounds) {
+    for (int n : {10, 50, 90}) {
+        const std::vector<PaintItem> items = captionItems(n);
+        ShownLevel shown = showLevel(items, kX, kY);
+        Rect lr;
+        platform().GetWindowRect(shown.hwnd, lr);
+        if (!shown.painted) failed("level for the layers never painted");
+        closeLevel(shown);
+        const std::vector<Case> layers = {
+            {"floor: bare popup, platform interface", [&] { return timePlatformBarePopup(lr); }},
+            {layerName(WindowLayer::Form), [&] { return timeWindowLayer(WindowLayer::Form, lr, items); }},
+            {layerName(WindowLayer::MenuForm), [&] { return timeWindowLayer(WindowLayer::MenuForm, lr, items); }},
+            {layerName(WindowLayer::Level), [&] { return timeWindowLayer(WindowLayer::Level, lr, items); }},
+            {"fShowSubMenu (to first paint)", [&] { return timeShownLevel(items); }},
+        };
+        char title[120];
+        std::snprintf(title, sizeof title, "From the floor to the level, %d items: create, show, first paint", n);
+        const std::vector<Samples> s = runTable(title, layers, rounds);
+        for (std::size_t i = 1; i < layers.size(); ++i)
+            std::printf("- %s: %+.0f us over the one before\n", layers[i].name.c_str(), s[i].median() - s[i - 1].median());
     }
 }
 
@@ -149,6 +184,7 @@ void highlightSection(int rounds) {
         frmMenu& rw = *r.w;
         int cur = 0, bandCur = 0;
         const std::vector<Case> cases = {
+            // As the level moves it: erase and highlight put their bands on the window themselves.
             {"move highlight by one item", perOp([&] { moveHighlight(w, items, cur, false); }, 20)},
             {"repaint whole level", perOp([&] { repaintLevel(rw, items, false); }, 5)},
             {"move highlight, then UpdateWindow", perOp([&] { moveHighlight(w, items, cur, true); }, 20)},
@@ -162,15 +198,20 @@ void highlightSection(int rounds) {
                  w.PaintHighlight(itemBandTop(w, 2), 0, items[1]);
                  w.EraseHighlight();
              }, 20)},
+            {"  UpdateWindow with nothing to paint", perOp([&] { platform().UpdateWindow(w.hWnd()); }, 20)},
         };
         char title[120];
         std::snprintf(title, sizeof title, "Highlight against repaint, %d items (per operation)", n);
-        printHeader(title);
-        const std::vector<Samples> s = interleaved(cases, rounds);
-        for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
-        std::printf("\n");
+        const std::vector<Samples> s = runTable(title, cases, rounds);
+        // The move leaves nothing for a paint to do: its drawing is on the window already.
+        moveHighlight(w, items, cur, false);
+        Rect pending;
+        if (platform().GetUpdateRect(w.hWnd(), pending) && pending.right > pending.left && pending.bottom > pending.top)
+            failed("a moved highlight left a paint pending");
         printRatio("repaint / move (drawing only)", s[1].median(), s[0].median(), ">= 10");
         printRatio("repaint / move (with UpdateWindow)", s[3].median(), s[2].median(), ">= 10");
+        printRatio("repaint with UpdateWindow / move (its bands on the window, as the level moves it)", s[3].median(),
+                   s[0].median(), ">= 10");
         printRatio("repaint / reference band move (drawing only)", s[1].median(), s[4].median(), ">= 10");
         closeLevel(r);
         closeLevel(l);
@@ -319,6 +360,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "highlight") highlightSection(rounds);
     if (only.empty() || only == "shadow") shadowSection(rounds);
     if (only.empty() || only == "profile") profileSection(rounds);
+    if (only.empty() || only == "layers") layersSection(rounds);
     if (only.empty() || only == "memory") memorySection();
 
     sys::stop();

@@ -312,10 +312,7 @@ void Form::paintWindow() {
     Platform& p = platform();
     Handle dc = p.GetDC(hwnd_);
     if (!dc) return;
-    bool overlay = false;
-    for (Shape* s : shapes_) overlay |= s->Visible;
-    for (Label* lb : labels_) overlay |= lb->Visible;
-    if (!overlay) {
+    if (!hasOverlay()) {
         // Only what the paint is for: a moved highlight needs two bands, not the whole buffer.
         Rect u{0, 0, bufferSize_.cx, bufferSize_.cy};
         Rect pending;
@@ -337,6 +334,34 @@ void Form::paintWindow() {
     }
     p.ReleaseDC(hwnd_, dc);
     Paint();
+}
+
+bool Form::hasOverlay() const {
+    for (Shape* s : shapes_)
+        if (s->Visible) return true;
+    for (Label* lb : labels_)
+        if (lb->Visible) return true;
+    return false;
+}
+
+void Form::presentNow(const vm::Rect& r) {
+    if (!hwnd_ || !memDC_) return;
+    const Rect in{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, bufferSize_.cx),
+                  std::min(r.bottom, bufferSize_.cy)};
+    if (in.right <= in.left || in.bottom <= in.top) return;
+    // Labels and shapes go over a copy of the drawing, which only the paint makes.
+    if (hasOverlay()) {
+        invalidate(in);
+        return;
+    }
+    Platform& p = platform();
+    const Handle dc = p.GetDC(hwnd_);
+    if (!dc) {
+        invalidate(in);
+        return;
+    }
+    p.BitBlt(dc, in.left, in.top, in.width(), in.height(), memDC_, in.left, in.top, rop::SRCCOPY);
+    p.ReleaseDC(hwnd_, dc);
 }
 
 void Form::invalidate() {
@@ -416,7 +441,7 @@ void Form::RestorePicture(const vm::Rect& r) {
     if (in.right <= in.left || in.bottom <= in.top) return;
     if (pictureInImage_) {
         restoreKeptRows(in);
-        invalidate(in);
+        presentNow(in);
         return;
     }
     // The back colour only shows where the picture does not reach.
@@ -426,7 +451,7 @@ void Form::RestorePicture(const vm::Rect& r) {
         const int w = std::min(in.right, pictureSize_.cx) - in.left, h = std::min(in.bottom, pictureSize_.cy) - in.top;
         if (w > 0 && h > 0) platform().BitBlt(memDC_, in.left, in.top, w, h, pdc, in.left, in.top, rop::SRCCOPY);
     }
-    invalidate(in);
+    presentNow(in);
 }
 
 void Form::ScrollImage(const vm::Rect& r, int dy) {

@@ -14,7 +14,8 @@
 //
 // Drawing goes to the back buffer (a memory DC holding a bitmap of the client size, re-created
 // with its content kept when the client size changes). Every drawing method invalidates the
-// window; WM_PAINT copies the buffer to the window, then draws the labels and shapes over it.
+// window (RestorePicture and presentNow copy their rectangle to it at once instead); WM_PAINT
+// copies the buffer to the window, then draws the labels and shapes over it.
 // Drawing straight into hDC() with platform calls is fine too: call Refresh() or let the next
 // drawing method or paint show it.
 //
@@ -121,8 +122,14 @@ public:
     // Clears the drawing: back to the picture where there is one, the back colour elsewhere.
     void Cls();
     // Cls of one rectangle of the drawing (pixels, right and bottom excluded): only that part goes
-    // back to the picture and the back colour, and only that part of the window is repainted.
+    // back to the picture and the back colour, and only that part reaches the window, at once
+    // (presentNow).
     void RestorePicture(const vm::Rect& r);
+    // Copies r of the back buffer (pixels, right and bottom excluded) to the window now, instead of
+    // invalidating it and waiting for a paint: a moved highlight's bands reach the screen for one
+    // blit. A form with visible labels or shapes invalidates r instead (they are drawn over a copy
+    // in the paint). A later paint (an exposure) still copies the buffer as ever.
+    void presentNow(const vm::Rect& r);
     // The current image becomes the picture that Cls restores. No copy is made: the image itself
     // is the picture, and what later drawing covers is first set aside, row by row, in a small
     // store (a moved highlight keeps two bands, not a second full-size image). The form's own
@@ -190,6 +197,7 @@ private:
     std::intptr_t windowProc(Handle h, std::uint32_t msg, std::uintptr_t w, std::intptr_t l);
     void handleMouse(std::uint32_t msg, std::uintptr_t w, std::intptr_t l);
     void paintWindow();
+    bool hasOverlay() const;  // a visible label or shape
     void ensureLoaded();
     bool ensureBuffer();  // the back buffer matches the client size; false when unloaded
     void releaseResources();

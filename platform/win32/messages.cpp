@@ -1,5 +1,9 @@
-// Messages, message pumping, observers (comctl32 subclassing) and window properties.
+// Messages, message pumping, observers (called from the backend's own window procedure, or through a
+// comctl32 subclass for any other window) and window properties.
+#include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/win32/win32_platform.h"
 
@@ -72,21 +76,95 @@ LRESULT CALLBACK observerProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id, D
     return r;
 }
 
+// Observers called from the backend's own window procedure, per window in the order they came.
+using OwnObservers = std::vector<std::pair<UINT_PTR, std::shared_ptr<MessageObserver>>>;
+
+std::unordered_map<HWND, OwnObservers>& ownObservers() {
+    thread_local std::unordered_map<HWND, OwnObservers> m;
+    return m;
+}
+
+// The window's live observer id, or null once it was removed.
+std::shared_ptr<MessageObserver> liveOwnObserver(HWND h, UINT_PTR id) {
+    auto& table = ownObservers();
+    auto it = table.find(h);
+    if (it == table.end()) return nullptr;
+    for (const auto& o : it->second)
+        if (o.first == id) return o.second;
+    return nullptr;
+}
+
+bool hasSubclassObserver(HWND h) {
+    const auto& table = observers();
+    auto it = table.lower_bound({h, 0});
+    return it != table.end() && it->first.first == h;
+}
+
 }  // namespace
+
+// As observerProc, one frame per observer: after the procedure, in the order they came, not for a
+// window the message destroyed, and the last message of the window ends them.
+void observeOwnWindow(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto& table = ownObservers();
+    auto it = table.find(h);
+    if (it == table.end()) return;
+    const OwnObservers now = it->second;  // a copy: observers may add or remove observers
+    for (const auto& o : now) {
+        const std::shared_ptr<MessageObserver> obs = liveOwnObserver(h, o.first);
+        if (!obs) continue;  // removed by an observer before it
+        if (m == WM_NCDESTROY) {
+            auto& list = table[h];
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == o.first; }),
+                       list.end());
+            if (list.empty()) table.erase(h);
+        } else if (!::IsWindow(h)) {
+            return;
+        }
+        try {
+            (*obs)(handleOf(h), m, w, l);
+        } catch (...) {
+            // An observer's failure must not cross the system's frames nor change the result.
+        }
+    }
+}
 
 bool Win32Platform::AddMessageObserver(Handle h, std::uintptr_t id, MessageObserver observer) {
     if (!h || !observer || !::IsWindow(hwndOf(h))) return false;
     // Another thread's window cannot be subclassed; the call fails as SetWindowSubclass does.
     if (GetWindowThreadProcessId(hwndOf(h), nullptr) != ::GetCurrentThreadId()) return false;
-    if (!SetWindowSubclass(hwndOf(h), observerProc, id, 0)) return false;
-    observers()[{hwndOf(h), id}] = std::make_shared<MessageObserver>(std::move(observer));
+    const HWND hwnd = hwndOf(h);
+    auto shared = std::make_shared<MessageObserver>(std::move(observer));
+    // The backend's own procedure, not subclassed by anyone: it calls the observers itself.
+    auto own = ownObservers().find(hwnd);
+    if (own != ownObservers().end() || (ownsWindowProcedure(hwnd) && !hasSubclassObserver(hwnd))) {
+        OwnObservers& list = ownObservers()[hwnd];
+        for (auto& o : list)
+            if (o.first == id) {
+                o.second = std::move(shared);  // the same id again keeps its place, as a subclass does
+                return true;
+            }
+        list.emplace_back(id, std::move(shared));
+        return true;
+    }
+    if (!SetWindowSubclass(hwnd, observerProc, id, 0)) return false;
+    observers()[{hwnd, id}] = std::move(shared);
     return true;
 }
 
 bool Win32Platform::RemoveMessageObserver(Handle h, std::uintptr_t id) {
     if (!h) return false;
-    const bool had = observers().erase({hwndOf(h), id}) > 0;
-    const bool removed = ::IsWindow(hwndOf(h)) && RemoveWindowSubclass(hwndOf(h), observerProc, id);
+    const HWND hwnd = hwndOf(h);
+    auto own = ownObservers().find(hwnd);
+    if (own != ownObservers().end()) {
+        OwnObservers& list = own->second;
+        const auto before = list.size();
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == id; }), list.end());
+        const bool had = list.size() != before;
+        if (list.empty()) ownObservers().erase(own);
+        return had && ::IsWindow(hwnd);
+    }
+    const bool had = observers().erase({hwnd, id}) > 0;
+    const bool removed = ::IsWindow(hwnd) && RemoveWindowSubclass(hwnd, observerProc, id);
     return had && removed;
 }
 

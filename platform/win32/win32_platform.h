@@ -1,7 +1,8 @@
 // The win32 backend: every Platform operation is the real USER32 / GDI32 / COMCTL32 / UXTHEME /
 // KERNEL32 call of the same name. Only this folder (and platform/com) sees <windows.h>.
 //
-// Window procedures. All windows share one class; each window's std::function is kept in a
+// Window procedures. All windows share one class (CS_OWNDC: GetDC of a window hands back the same
+// DC every time, with what was selected into it); each window's std::function is kept in a
 // per-thread table keyed by HWND. A procedure that returns 0 gets default processing
 // (DefWindowProcW supplies the result): procedures written for both backends answer only what they
 // handle, and 0 is what the default answers for almost every message they care about (a procedure
@@ -184,6 +185,12 @@ public:
 // default processing answer (accessible.cpp). forget() drops the window's registration.
 LRESULT answerGetObject(HWND hwnd, WPARAM w, LPARAM l);
 void forgetAccessibleSource(HWND hwnd);
+
+// Observers of windows whose procedure is still the backend's own (window.cpp asks
+// ownsWindowProcedure) are called from that procedure, after it (messages.cpp): a comctl32
+// subclass would cost a window-property lookup per message, which under Wine is a server call.
+bool ownsWindowProcedure(HWND hwnd);
+void observeOwnWindow(HWND hwnd, UINT m, WPARAM w, LPARAM l);
 
 // Font height for a point size at the screen's LOGPIXELSY (text.cpp; exposed for tests).
 int fontHeightForPoints(double points, int logPixelsY);

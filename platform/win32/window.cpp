@@ -40,21 +40,11 @@ LRESULT callUser(const std::shared_ptr<WindowProc>& proc, HWND h, UINT m, WPARAM
     }
 }
 
-LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    ProcTable& t = table();
-    std::shared_ptr<WindowProc> proc;
-    auto it = t.procs.find(h);
-    if (it != t.procs.end()) {
-        proc = it->second;
-    } else if (t.pending) {
-        proc = std::move(t.pending);
-        t.procs[h] = proc;
-    }
-
-    LRESULT r = 0;
+LRESULT dispatch(const std::shared_ptr<WindowProc>& proc, HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_GETOBJECT) {
         if (LRESULT a = answerGetObject(h, w, l)) return a;
     }
+    LRESULT r = 0;
     if (!proc || !*proc) {
         r = DefWindowProcW(h, m, w, l);
     } else if (m == WM_PAINT) {
@@ -67,6 +57,22 @@ LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         r = callUser(proc, h, m, w, l);
         if (r == 0) r = DefWindowProcW(h, m, w, l);
     }
+    return r;
+}
+
+LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    ProcTable& t = table();
+    std::shared_ptr<WindowProc> proc;
+    auto it = t.procs.find(h);
+    if (it != t.procs.end()) {
+        proc = it->second;
+    } else if (t.pending) {
+        proc = std::move(t.pending);
+        t.procs[h] = proc;
+    }
+
+    const LRESULT r = dispatch(proc, h, m, w, l);
+    observeOwnWindow(h, m, w, l);
     if (m == WM_NCDESTROY) {
         t.procs.erase(h);
         forgetAccessibleSource(h);
@@ -76,10 +82,18 @@ LRESULT CALLBACK windowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 }  // namespace
 
+bool ownsWindowProcedure(HWND h) {
+    return table().procs.count(h) && GetWindowLongPtrW(h, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(windowProc);
+}
+
 const wchar_t* windowClassName() {
     static const wchar_t* const name = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
+        // A DC of its own for every window: GetDC then costs no visible-region update, so a form can
+        // put a moved highlight's bands straight on the screen for a few microseconds instead of a
+        // paint message. Users restore what they select, as they must with any DC.
+        wc.style = CS_OWNDC;
         wc.lpfnWndProc = windowProc;
         wc.hInstance = thisModule();
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
