@@ -12,7 +12,7 @@ LevelScroll::LevelScroll(MenuLevel& level, LevelScrollView& view) : level_(level
 }
 
 bool LevelScroll::PointerAt(bool inside, float y) {
-    const ScrollArea a = inside ? ScrollAreaAt(view_, y) : ScrollArea::None;
+    const ScrollArea a = inside ? scrollAreaAt(view_, y) : ScrollArea::None;
     if (a != area_) {
         area_ = a;
         // The first row moves one interval after the pointer comes to rest on the area.
@@ -34,7 +34,7 @@ void LevelScroll::tick() {
     Platform& p = platform();
     p.GetCursorPos(c);
     p.GetWindowRect(level_.m_hWndMB, rc);
-    const ScrollArea now = rc.contains(c) ? ScrollAreaAt(view_, static_cast<float>(c.y - rc.top)) : ScrollArea::None;
+    const ScrollArea now = rc.contains(c) ? scrollAreaAt(view_, static_cast<float>(c.y - rc.top)) : ScrollArea::None;
     if (now == ScrollArea::None || now != area_ || level_.m_Closing) {
         Stop();
         return;
@@ -50,7 +50,7 @@ void LevelScroll::Wheel(int delta) {
 bool LevelScroll::ScrollRows(int rows) {
     const std::size_t before = view_.first;
     for (int n = 0; n < (rows < 0 ? -rows : rows); ++n) {
-        const std::size_t next = StepFirstRow(view_, rows > 0 ? 1 : -1);
+        const std::size_t next = stepFirstRow(view_, rows > 0 ? 1 : -1);
         if (next == view_.first) break;
         view_.first = next;
     }
@@ -60,14 +60,14 @@ bool LevelScroll::ScrollRows(int rows) {
 }
 
 bool LevelScroll::BringIntoView(std::int16_t item) {
-    const std::size_t f = FirstRowShowing(view_, item);
+    const std::size_t f = firstRowShowing(view_, item);
     return f != view_.first && scrollTo(f);
 }
 
 bool LevelScroll::scrollTo(std::size_t first) {
     const std::shared_ptr<const RowLayout> before = level_.look().rows;
     view_.first = first;
-    level_.setRows(ShownRows(view_));
+    level_.setRows(shownRows(view_));
     LevelCanvas canvas(level_);
     level_.EraseHighlight();
     // The rows are drawn as the new base image itself: nothing is set aside while they change.
@@ -94,7 +94,7 @@ void LevelScroll::Repaint() {
 }
 
 void LevelScroll::repaintShown(MenuCanvas& canvas) {
-    RepaintScrolledLevel(canvas, level_.look(), level_.items_, view_);
+    repaintScrolledLevel(canvas, level_.look(), level_.items_, view_);
     level_.SetPictureFromImage();
     lightCurrent();
     platform().InvalidateRect(level_.hWnd());

@@ -23,7 +23,7 @@ public:
 
     LevelScrollView& view() { return view_; }
     bool atStart() const { return view_.first == 0; }
-    bool atEnd() const { return view_.first >= LastFirstRow(view_); }
+    bool atEnd() const { return view_.first >= lastFirstRow(view_); }
 
     // A pointer move at y (window pixels; inside says whether the cursor is on the level): starts
     // the steady scroll on an area and stops it elsewhere. True when y lies on an area.

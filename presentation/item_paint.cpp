@@ -295,7 +295,7 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const int W = rnd(sw);
         const int c = look.iconColumnWidth, iw = look.imageWidth, ih = look.imageHeight, s = look.spacing;
         const int ht = rnd(MeasureLineHeight(hdc));
-        const int d = look.rows ? look.rows->halfSpacing : HalfSpacing(look.spacing);
+        const int d = look.rows ? look.rows->halfSpacing : halfSpacing(look.spacing);
         const int hrow = look.rows ? look.rows->rowHeight : (ht > ih ? ht : ih);
         const int a = r.bandTop;
         const int t = a + d;

@@ -19,12 +19,12 @@ int bottomEdge(const LevelScrollView& v) { return v.shadows ? v.clientHeight - 4
 int rowBottom(const LevelRow& r) { return std::max(r.top, r.bottom); }
 
 int shiftFor(const LevelScrollView& v, std::size_t first) {
-    return ShownRowsTop(v) - v.content->rows[first].top;
+    return shownRowsTop(v) - v.content->rows[first].top;
 }
 
 std::size_t endFrom(const LevelScrollView& v, std::size_t first) {
     const auto& rows = v.content->rows;
-    const int shift = shiftFor(v, first), limit = ShownRowsBottom(v);
+    const int shift = shiftFor(v, first), limit = shownRowsBottom(v);
     std::size_t k = first;
     while (k < rows.size() && rowBottom(rows[k]) + shift <= limit) ++k;
     // A row taller than the space between the areas is still shown alone.
@@ -41,20 +41,20 @@ LevelScrollView::~LevelScrollView() {
     p.DeleteDC(backdropDC);
 }
 
-int ScrollAreaHeight(const RowLayout& rows) { return rows.spacing + 7; }
+int scrollAreaHeight(const RowLayout& rows) { return rows.spacing + 7; }
 
-bool LevelScrolls(std::int32_t levelHeight, int monitorHeight) { return monitorHeight > 0 && levelHeight > monitorHeight; }
+bool levelScrolls(std::int32_t levelHeight, int monitorHeight) { return monitorHeight > 0 && levelHeight > monitorHeight; }
 
-int ShownRowsTop(const LevelScrollView& v) { return v.areaHeight + 1; }
+int shownRowsTop(const LevelScrollView& v) { return v.areaHeight + 1; }
 
-int ShownRowsBottom(const LevelScrollView& v) { return bottomEdge(v) - v.areaHeight - 1; }
+int shownRowsBottom(const LevelScrollView& v) { return bottomEdge(v) - v.areaHeight - 1; }
 
-std::size_t ShownRowsEnd(const LevelScrollView& v) {
+std::size_t shownRowsEnd(const LevelScrollView& v) {
     if (!v.content || v.content->rows.empty()) return 0;
     return endFrom(v, v.first);
 }
 
-std::size_t LastFirstRow(const LevelScrollView& v) {
+std::size_t lastFirstRow(const LevelScrollView& v) {
     if (!v.content || v.content->rows.empty()) return 0;
     const std::size_t n = v.content->rows.size();
     for (std::size_t f = 0; f < n; ++f)
@@ -62,10 +62,10 @@ std::size_t LastFirstRow(const LevelScrollView& v) {
     return n - 1;
 }
 
-std::size_t StepFirstRow(const LevelScrollView& v, int direction) {
+std::size_t stepFirstRow(const LevelScrollView& v, int direction) {
     if (!v.content || v.content->rows.empty()) return 0;
     const auto& rows = v.content->rows;
-    const std::size_t last = LastFirstRow(v);
+    const std::size_t last = lastFirstRow(v);
     std::size_t f = std::min(v.first, last);
     if (direction > 0) {
         if (f >= last) return last;
@@ -79,7 +79,7 @@ std::size_t StepFirstRow(const LevelScrollView& v, int direction) {
     return f;
 }
 
-std::size_t FirstRowShowing(const LevelScrollView& v, std::int16_t item) {
+std::size_t firstRowShowing(const LevelScrollView& v, std::int16_t item) {
     if (!v.content) return v.first;
     const auto& rows = v.content->rows;
     std::size_t k = 0;
@@ -87,21 +87,21 @@ std::size_t FirstRowShowing(const LevelScrollView& v, std::int16_t item) {
     if (k == rows.size()) return v.first;
     if (k < v.first) return k;
     std::size_t f = v.first;
-    const std::size_t last = LastFirstRow(v);
+    const std::size_t last = lastFirstRow(v);
     while (f < last && endFrom(v, f) <= k) ++f;
     return f;
 }
 
-std::shared_ptr<const RowLayout> ShownRows(const LevelScrollView& v) {
+std::shared_ptr<const RowLayout> shownRows(const LevelScrollView& v) {
     auto out = std::make_shared<RowLayout>();
     if (!v.content) return out;
     out->spacing = v.content->spacing;
     out->halfSpacing = v.content->halfSpacing;
     out->rowHeight = v.content->rowHeight;
-    out->height = ShownRowsBottom(v) + 1;
+    out->height = shownRowsBottom(v) + 1;
     if (v.content->rows.empty()) return out;
     const int shift = shiftFor(v, v.first);
-    const std::size_t end = ShownRowsEnd(v);
+    const std::size_t end = shownRowsEnd(v);
     for (std::size_t k = v.first; k < end; ++k) {
         LevelRow r = v.content->rows[k];
         r.top += shift;
@@ -112,14 +112,14 @@ std::shared_ptr<const RowLayout> ShownRows(const LevelScrollView& v) {
     return out;
 }
 
-ScrollArea ScrollAreaAt(const LevelScrollView& v, float y) {
+ScrollArea scrollAreaAt(const LevelScrollView& v, float y) {
     if (y >= 0 && y < static_cast<float>(v.areaHeight + 1)) return ScrollArea::Up;
     const int edge = bottomEdge(v);
     if (y > static_cast<float>(edge - v.areaHeight - 1) && y <= static_cast<float>(edge)) return ScrollArea::Down;
     return ScrollArea::None;
 }
 
-void KeepBackdrop(MenuCanvas& w, LevelScrollView& v) {
+void keepBackdrop(MenuCanvas& w, LevelScrollView& v) {
     Platform& p = platform();
     const int cw = rnd(w.ScaleWidth()), ch = rnd(w.ScaleHeight());
     if (!v.backdropDC) {
@@ -131,7 +131,7 @@ void KeepBackdrop(MenuCanvas& w, LevelScrollView& v) {
     v.backdropRuns.clear();  // numbered again from this backdrop at the next moving scroll
 }
 
-Rect DrawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which) {
+Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which) {
     const int right = BorderRight(look, w.ScaleWidth());
     const int edge = bottomEdge(v), a = v.areaHeight;
     const bool up = which == ScrollArea::Up;
@@ -141,7 +141,7 @@ Rect DrawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
         Platform& p = platform();
         const Handle hdc = w.hDC();
         const Color back = MenuBackColor(look.style, look.theme).color();
-        const bool atEnd = up ? v.first == 0 : v.first >= LastFirstRow(v);
+        const bool atEnd = up ? v.first == 0 : v.first >= lastFirstRow(v);
         const Handle previous = p.SelectObject(hdc, w.ArrowFont());
         p.SetBkModeTransparent(hdc);
         // Marlett's "5" points up, "6" down.
@@ -158,20 +158,20 @@ Rect DrawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
     return Rect{1, top, right, bottom + 1};
 }
 
-void DrawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v) {
-    DrawScrollArea(w, look, v, ScrollArea::Up);
-    DrawScrollArea(w, look, v, ScrollArea::Down);
+void drawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v) {
+    drawScrollArea(w, look, v, ScrollArea::Up);
+    drawScrollArea(w, look, v, ScrollArea::Down);
 }
 
-void RepaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
                           const LevelScrollView& v) {
     // Inside the border only: the right shadow beyond it was drawn after the backdrop was kept.
     const int right = BorderRight(look, w.ScaleWidth());
-    const int top = ShownRowsTop(v) - 1, bottom = ShownRowsBottom(v) + 1;
+    const int top = shownRowsTop(v) - 1, bottom = shownRowsBottom(v) + 1;
     if (v.backdropDC)
         platform().BitBlt(w.hDC(), 0, top, right + 1, bottom - top + 1, v.backdropDC, 0, top, rop::SRCCOPY);
     PaintMenuItems(w, look, items);
-    DrawScrollAreas(w, look, v);
+    drawScrollAreas(w, look, v);
 }
 
 }  // namespace vm

@@ -29,7 +29,7 @@ struct LevelScrollView {
 
     // The background and border as painted before any item, from which a scroll repaints.
     Handle backdropDC = 0, backdropBitmap = 0, backdropOldBitmap = 0;
-    // One number per pixel row of the backdrop from ShownRowsTop down to ShownRowsBottom, the same
+    // One number per pixel row of the backdrop from shownRowsTop down to shownRowsBottom, the same
     // for neighbouring rows that are alike: made at the first scroll that moves pixels after the
     // backdrop is kept.
     std::vector<int> backdropRuns;
@@ -38,37 +38,37 @@ struct LevelScrollView {
 enum class ScrollArea { None, Up, Down };
 
 // The height of each scroll area: the spacing and the arrow glyph's room (16 at the default S = 9).
-int ScrollAreaHeight(const RowLayout& rows);
+int scrollAreaHeight(const RowLayout& rows);
 // Whether a level of this client height (pixels) is taller than its monitor and so scrolls.
-bool LevelScrolls(std::int32_t levelHeight, int monitorHeight);
+bool levelScrolls(std::int32_t levelHeight, int monitorHeight);
 
 // y of the first and last pixel row the shown rows may take.
-int ShownRowsTop(const LevelScrollView& v);
-int ShownRowsBottom(const LevelScrollView& v);
+int shownRowsTop(const LevelScrollView& v);
+int shownRowsBottom(const LevelScrollView& v);
 // One past the last row shown from v.first.
-std::size_t ShownRowsEnd(const LevelScrollView& v);
+std::size_t shownRowsEnd(const LevelScrollView& v);
 // The last value `first` may take: from there on the last row is shown.
-std::size_t LastFirstRow(const LevelScrollView& v);
+std::size_t lastFirstRow(const LevelScrollView& v);
 // The value of `first` one item row further (+1) or back (-1), separators riding along.
-std::size_t StepFirstRow(const LevelScrollView& v, int direction);
+std::size_t stepFirstRow(const LevelScrollView& v, int direction);
 // The value of `first` that shows the item's row, changing as little as possible; v.first when the
 // item is already shown or has no row.
-std::size_t FirstRowShowing(const LevelScrollView& v, std::int16_t item);
+std::size_t firstRowShowing(const LevelScrollView& v, std::int16_t item);
 // The rows as they are on the screen from v.first.
-std::shared_ptr<const RowLayout> ShownRows(const LevelScrollView& v);
+std::shared_ptr<const RowLayout> shownRows(const LevelScrollView& v);
 // Which scroll area holds y (window pixels).
-ScrollArea ScrollAreaAt(const LevelScrollView& v, float y);
+ScrollArea scrollAreaAt(const LevelScrollView& v, float y);
 
 // Keeps the level's background (painted, no item yet) for later repaints.
-void KeepBackdrop(MenuCanvas& w, LevelScrollView& v);
+void keepBackdrop(MenuCanvas& w, LevelScrollView& v);
 // The two areas: the back colour with an arrow glyph in the middle, black, or greyed at the end
 // of the range.
-void DrawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v);
+void drawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v);
 // One of them (Up or Down); returns the rectangle it covers (right and bottom excluded).
-Rect DrawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which);
+Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which);
 // The base image again after a scroll: the backdrop between the areas, the rows of look.rows
 // (the shown rows), and the areas.
-void RepaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
                           const LevelScrollView& v);
 
 }  // namespace vm

@@ -28,7 +28,7 @@ std::vector<RowSpan> joined(std::vector<RowSpan> spans) {
 // The backdrop's rows of the band, numbered so that neighbouring rows alike share a number: a row
 // moved onto one of another number shows a different backdrop and is drawn again.
 const std::vector<int>& backdropRuns(LevelScrollView& v, int right) {
-    const int top = ShownRowsTop(v), rows = ShownRowsBottom(v) - top + 1;
+    const int top = shownRowsTop(v), rows = shownRowsBottom(v) - top + 1;
     if (static_cast<int>(v.backdropRuns.size()) == rows) return v.backdropRuns;
     const int width = right + 1;
     std::vector<Color> px;
@@ -60,7 +60,7 @@ bool ShiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<
     if (!v.backdropDC || !look.rows || !v.content || v.content->rows.empty()) return false;
     const RowLayout& after = *look.rows;
     // The band holds pixel rows top .. bottom - 1; the areas lie just above and below it.
-    const int top = ShownRowsTop(v), bottom = ShownRowsBottom(v) + 1, a = v.areaHeight;
+    const int top = shownRowsTop(v), bottom = shownRowsBottom(v) + 1, a = v.areaHeight;
     int dy = 0;
     bool shared = false;
     for (const LevelRow& r : after.rows)
@@ -146,9 +146,9 @@ bool ShiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<
     }
     // An area is drawn again when its arrow changes or painting spilled onto it.
     if (spillUp || topGreyed(v, before) != topGreyed(v, after))
-        parts.push_back(DrawScrollArea(w, look, v, ScrollArea::Up));
+        parts.push_back(drawScrollArea(w, look, v, ScrollArea::Up));
     if (spillDown || bottomGreyed(v, before) != bottomGreyed(v, after))
-        parts.push_back(DrawScrollArea(w, look, v, ScrollArea::Down));
+        parts.push_back(drawScrollArea(w, look, v, ScrollArea::Down));
 
     // Touching parts go to the window together; the uncovered rows' part first.
     std::sort(parts.begin(), parts.end(), [](const Rect& x, const Rect& y) { return x.top < y.top; });

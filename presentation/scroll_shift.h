@@ -2,7 +2,7 @@
 // place on the screen, one step apart, so the band between the scroll areas is moved by the step
 // and only what differs is drawn again: the rows that come in or go out, the backdrop where the
 // kept backdrop is not alike one step apart, and an area whose arrow greys or darkens. What is
-// drawn again is drawn exactly as RepaintScrolledLevel draws it, so the result is the same image.
+// drawn again is drawn exactly as repaintScrolledLevel draws it, so the result is the same image.
 #pragma once
 
 #include <vector>

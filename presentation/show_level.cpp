@@ -68,24 +68,24 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             }
             release();
             rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
-            std::int32_t h = LevelHeight(*rows, st.look.menuShadows);
+            std::int32_t h = levelHeight(*rows, st.look.menuShadows);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
             const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
             const int monitorH = static_cast<int>(roundHalfEven(monitor.height / platform().TwipsPerPixelY()));
-            if (LevelScrolls(h, monitorH)) {
+            if (levelScrolls(h, monitorH)) {
                 y = static_cast<float>(monitor.top);  // from the monitor's top edge down to its bottom
                 scroll = std::make_shared<LevelScrollView>();
                 scroll->content = rows;
                 scroll->clientHeight = h = monitorH;
-                scroll->areaHeight = ScrollAreaHeight(*rows);
+                scroll->areaHeight = scrollAreaHeight(*rows);
                 scroll->shadows = st.look.menuShadows;
-                rows = ShownRows(*scroll);
+                rows = shownRows(*scroll);
             }
 
-            st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
+            st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth);
             const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
-            widthTwips = LevelWidthTwips(wmenu, st.twipsPerPixelX);
-            heightTwips = LevelHeightTwips(h, st.twipsPerPixelY);
+            widthTwips = levelWidthTwips(wmenu, st.twipsPerPixelX);
+            heightTwips = levelHeightTwips(h, st.twipsPerPixelY);
             // The twips the window will answer: whole pixels times the twips per pixel.
             const int tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
             wantW = std::max(static_cast<int>(roundHalfEven(double(widthTwips) / tpx)), 0) * double(tpx);
@@ -117,13 +117,13 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         LevelCanvas canvas(*w);
         static const cMemDC kNoMargins;
         st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
-        if (scroll) KeepBackdrop(canvas, *scroll);
+        if (scroll) keepBackdrop(canvas, *scroll);
         PaintMenuItems(canvas, look, menu.items);
         if (look.menuShadows) {
             DrawMenuShadowRight(canvas, look.style, look.theme, look.placedLeft);
             DrawMenuShadowBottom(canvas, look.style, look.theme);
         }
-        if (scroll) DrawScrollAreas(canvas, look, *scroll);
+        if (scroll) drawScrollAreas(canvas, look, *scroll);
         w->SetPictureFromImage();
 
         w->scroll_ = scroll;

@@ -4,15 +4,15 @@
 
 namespace vm {
 
-std::int16_t HalfSpacing(std::int16_t s) { return checkedInt16(static_cast<std::int64_t>(roundHalfEven((s - 1) / 2.0 + 1))); }
+std::int16_t halfSpacing(std::int16_t s) { return checkedInt16(static_cast<std::int64_t>(roundHalfEven((s - 1) / 2.0 + 1))); }
 
-std::int16_t FirstRowTop(std::int16_t s) { return checkedInt16(static_cast<std::int64_t>(roundHalfEven((s - 7) / 2.0 + 6))); }
+std::int16_t firstRowTop(std::int16_t s) { return checkedInt16(static_cast<std::int64_t>(roundHalfEven((s - 7) / 2.0 + 6))); }
 
 std::int16_t rowHeight(std::int32_t textHeight, std::int16_t imageHeight) {
     return textHeight > imageHeight ? checkedInt16(textHeight) : imageHeight;
 }
 
-std::int16_t IconColumnWidth(std::int16_t imageWidth) {
+std::int16_t iconColumnWidth(std::int16_t imageWidth) {
     std::int16_t c = addInt16(imageWidth, 8);
     return c < 24 ? std::int16_t{24} : c;
 }
@@ -27,8 +27,8 @@ RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::i
     RowLayout out;
     out.spacing = s;
     out.rowHeight = hrow;
-    const std::int16_t d = out.halfSpacing = HalfSpacing(s);
-    std::int32_t t = FirstRowTop(s);
+    const std::int16_t d = out.halfSpacing = halfSpacing(s);
+    std::int32_t t = firstRowTop(s);
     std::int16_t index = 0;
     for (const SizingRow& it : items) {
         ++index;
@@ -51,10 +51,10 @@ RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::i
     return out;
 }
 
-std::int32_t LevelHeight(const RowLayout& rows, bool shadows) { return shadows ? rows.height + 4 : rows.height; }
+std::int32_t levelHeight(const RowLayout& rows, bool shadows) { return shadows ? rows.height + 4 : rows.height; }
 
-std::int32_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
-    return LevelHeight(layOutRows(items, s, hrow), shadows);
+std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
+    return levelHeight(layOutRows(items, s, hrow), shadows);
 }
 
 std::int32_t levelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows) {
@@ -62,10 +62,10 @@ std::int32_t levelWidth(std::int16_t c, std::int32_t widestText, float arrowWidt
     return c + wc + 12 + (shadows ? 3 : 0);
 }
 
-std::int32_t LevelWidthTwips(std::int32_t w, std::int16_t tppX) {
+std::int32_t levelWidthTwips(std::int32_t w, std::int16_t tppX) {
     return static_cast<std::int32_t>(roundHalfEven(static_cast<double>(w) * 1.15 * tppX));
 }
 
-std::int32_t LevelHeightTwips(std::int32_t h, std::int16_t tppY) { return h * tppY; }
+std::int32_t levelHeightTwips(std::int32_t h, std::int16_t tppY) { return h * tppY; }
 
 }  // namespace vm

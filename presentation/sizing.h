@@ -9,13 +9,13 @@
 namespace vm {
 
 // Half-spacing above a row, also the unit of separator height: round((S - 1) / 2 + 1).
-std::int16_t HalfSpacing(std::int16_t spacing);
+std::int16_t halfSpacing(std::int16_t spacing);
 // Text top of the first row: round((S - 7) / 2 + 6).
-std::int16_t FirstRowTop(std::int16_t spacing);
+std::int16_t firstRowTop(std::int16_t spacing);
 // The larger of the text height and the icon height (the icon wins a tie).
 std::int16_t rowHeight(std::int32_t textHeight, std::int16_t imageHeight);
 // m_ImageWidth + 8, but at least 24.
-std::int16_t IconColumnWidth(std::int16_t imageWidth);
+std::int16_t iconColumnWidth(std::int16_t imageWidth);
 
 struct SizingRow {
     bool visible = true;
@@ -50,16 +50,16 @@ struct RowLayout {
 RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight);
 
 // Client height of a level: the layout's height, 4 more with shadows for the bottom shadow.
-std::int32_t LevelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
+std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
                          bool shadows);
-std::int32_t LevelHeight(const RowLayout& rows, bool shadows);
+std::int32_t levelHeight(const RowLayout& rows, bool shadows);
 
 // Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12, 3 more with shadows.
 std::int32_t levelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows);
 
 // The window's size in twips: the width with the 15 % of free row end, in double precision;
 // the height as a Long (a tall level is no overflow).
-std::int32_t LevelWidthTwips(std::int32_t levelWidth, std::int16_t twipsPerPixelX);
-std::int32_t LevelHeightTwips(std::int32_t levelHeight, std::int16_t twipsPerPixelY);
+std::int32_t levelWidthTwips(std::int32_t levelWidth, std::int16_t twipsPerPixelX);
+std::int32_t levelHeightTwips(std::int32_t levelHeight, std::int16_t twipsPerPixelY);
 
 }  // namespace vm

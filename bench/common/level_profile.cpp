@@ -41,7 +41,7 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
             widest = std::max(widest, MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12);
             rows.push_back(SizingRow{it.visible, true});
         }
-        return LevelHeight(rows, st.look.spacing, hrow, st.look.menuShadows);
+        return levelHeight(rows, st.look.spacing, hrow, st.look.menuShadows);
     };
 
     if (!former) {
@@ -59,11 +59,11 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
         p.DeleteDC(hdc);
         p.ReleaseDC(0, screen);
         step("arrow width (remembered per thread), scratch DC released");
-        st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
+        st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth);
         const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
         const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
-        const double wt = roundHalfEven(LevelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
-        const double ht = roundHalfEven(LevelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
+        const double wt = roundHalfEven(levelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
+        const double ht = roundHalfEven(levelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
         place = PlaceMenuWindow(wt, ht, xt, yt, st.look.rightToLeft, st.look.menuShadows, 0);
         const int left = static_cast<int>(roundHalfEven(place.x / tx)), top = static_cast<int>(roundHalfEven(place.y / ty));
         w->SetInitialRect(Rect{left, top, left + static_cast<int>(wt / tx), top + static_cast<int>(ht / ty)});
@@ -90,10 +90,10 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
         w->SetFontName(font.name);
         w->SetFontSize(font.size);
         step("arrow width (Marlett and back)");
-        st.look.iconColumnWidth = IconColumnWidth(st.look.imageWidth);
+        st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth);
         const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
-        w->SetWidth(LevelWidthTwips(wmenu, st.twipsPerPixelX));
-        w->SetHeight(LevelHeightTwips(h, st.twipsPerPixelY));
+        w->SetWidth(levelWidthTwips(wmenu, st.twipsPerPixelX));
+        w->SetHeight(levelHeightTwips(h, st.twipsPerPixelY));
         place = PlaceMenuWindow(w->Width(), w->Height(), xt, yt, st.look.rightToLeft, st.look.menuShadows, 0);
         w->SetLeft(place.x);
         w->SetTop(place.y);

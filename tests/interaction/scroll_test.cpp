@@ -241,7 +241,7 @@ TEST_F(Scroll, AMnemonicBringsItsItemIntoViewBeforeItIsChosen) {
     ASSERT_TRUE(l && l->scroller());
     input->TapKey('Z');
     ASSERT_EQ(c->names(), (std::vector<std::string>{"Click45"}));
-    EXPECT_EQ(static_cast<std::size_t>(control->firstRowAtEvent), LastFirstRow(*l->scroll_));
+    EXPECT_EQ(static_cast<std::size_t>(control->firstRowAtEvent), lastFirstRow(*l->scroll_));
 }
 
 TEST_F(Scroll, PointerHitsTheRowsAsShownAndEventsGiveThePointersScreenPlace) {

@@ -100,14 +100,14 @@ protected:
         LevelScrollView& v = *w.scroll_;
         const std::shared_ptr<const RowLayout> before = w.look().rows;
         v.first = first;
-        w.setRows(ShownRows(v));
+        w.setRows(shownRows(v));
         w.ClearPicture();
         LevelCanvas canvas(w);
         std::vector<Rect> parts;
         if (moved)
             *moved = ShiftScrolledLevel(canvas, w.look(), w.items_, v, *before, parts);
         else
-            RepaintScrolledLevel(canvas, w.look(), w.items_, v);
+            repaintScrolledLevel(canvas, w.look(), w.items_, v);
         w.SetPictureFromImage();
         for (const Rect& r : parts) w.Refresh(r);
         if (drawn) *drawn = parts;
@@ -131,23 +131,23 @@ TEST_F(ScrollShift, MovingThePixelsLeavesWhatARepaintLeavesOnTheImageAndTheWindo
         ASSERT_TRUE(moving.w && moving.w->scroll_ && repainted.w && repainted.w->scroll_);
         desk.UpdateWindow(moving.hwnd);
         LevelScrollView& v = *moving.w->scroll_;
-        const std::size_t last = LastFirstRow(v);
+        const std::size_t last = lastFirstRow(v);
         ASSERT_GT(last, 10u);
         // Down one row at a time to the end, once three rows (a wheel notch), then back up.
         std::vector<std::size_t> path;
         for (std::size_t f = 0; f < last;) {
             v.first = f;
-            f = StepFirstRow(v, 1);
+            f = stepFirstRow(v, 1);
             path.push_back(f);
         }
         v.first = last;
         for (std::size_t f = last; f > 0;) {
             v.first = f;
-            f = StepFirstRow(v, -1);
+            f = stepFirstRow(v, -1);
             if (f == 9) {
                 for (int n = 0; n < 2; ++n) {
                     v.first = f;
-                    f = StepFirstRow(v, -1);
+                    f = stepFirstRow(v, -1);
                 }
             }
             path.push_back(f);
@@ -171,7 +171,7 @@ TEST_F(ScrollShift, ALongStepDrawsNothingAndIsLeftToTheRepaint) {
     Level l = tall(kLooks[0]);
     ASSERT_TRUE(l.w && l.w->scroll_);
     LevelScrollView& v = *l.w->scroll_;
-    const int band = ShownRowsBottom(v) - ShownRowsTop(v) + 1;
+    const int band = shownRowsBottom(v) - shownRowsTop(v) + 1;
     const std::vector<Color> before = pixelsOf(desk, l.w->hDC(), l.W, l.H);
     // The first row whose step from the start is longer than half the band.
     const auto& content = v.content->rows;
@@ -198,13 +198,13 @@ TEST_F(ScrollShift, OnlyThePartsDrawnAgainReachTheWindowAfresh) {
     scrollTo(*l.w, 10, nullptr);
     l.w->Refresh();
     LevelScrollView& v = *l.w->scroll_;
-    const int top = ShownRowsTop(v), bottom = ShownRowsBottom(v);
+    const int top = shownRowsTop(v), bottom = shownRowsBottom(v);
     // A mark on the window alone, on a row that only moves: it moves with the rows.
     const int y = (top + bottom) / 2;
     const Handle dc = desk.GetDC(l.hwnd);
     desk.SetPixelV(dc, 40, y, rgb(1, 2, 3));
     desk.ReleaseDC(l.hwnd, dc);
-    const std::size_t next = StepFirstRow(v, 1);
+    const std::size_t next = stepFirstRow(v, 1);
     const int dy = v.content->rows[10].top - v.content->rows[next].top;
     bool moved = false;
     std::vector<Rect> drawn;

@@ -18,8 +18,8 @@ TEST(Sizing, SpacingUnitsRoundHalfToEven) {
         {14, 8, 10}, // D = 7.5 -> 8, T0 = 9.5 -> 10
     };
     for (auto c : cases) {
-        EXPECT_EQ(HalfSpacing(c.s), c.d) << "S=" << c.s;
-        EXPECT_EQ(FirstRowTop(c.s), c.t0) << "S=" << c.s;
+        EXPECT_EQ(halfSpacing(c.s), c.d) << "S=" << c.s;
+        EXPECT_EQ(firstRowTop(c.s), c.t0) << "S=" << c.s;
     }
 }
 
@@ -27,26 +27,26 @@ TEST(Sizing, RowHeightAndIconColumn) {
     EXPECT_EQ(rowHeight(13, 0), 13);
     EXPECT_EQ(rowHeight(13, 16), 16);
     EXPECT_EQ(rowHeight(16, 16), 16);
-    EXPECT_EQ(IconColumnWidth(0), 24);
-    EXPECT_EQ(IconColumnWidth(16), 24);
-    EXPECT_EQ(IconColumnWidth(20), 28);
-    EXPECT_EQ(IconColumnWidth(32), 40);
+    EXPECT_EQ(iconColumnWidth(0), 24);
+    EXPECT_EQ(iconColumnWidth(16), 24);
+    EXPECT_EQ(iconColumnWidth(20), 28);
+    EXPECT_EQ(iconColumnWidth(32), 40);
 }
 
 TEST(Sizing, LevelHeightWorkedNumbers) {
     const std::vector<SizingRow> threeAndSeparator = {{true, true}, {true, false}, {true, true}, {true, true}};
-    EXPECT_EQ(LevelHeight(threeAndSeparator, 9, 13, false), 71);
-    EXPECT_EQ(LevelHeight(threeAndSeparator, 9, 13, true), 75);
+    EXPECT_EQ(levelHeight(threeAndSeparator, 9, 13, false), 71);
+    EXPECT_EQ(levelHeight(threeAndSeparator, 9, 13, true), 75);
     // Invisible items take no height, whatever their kind.
     const std::vector<SizingRow> withHidden = {{true, true}, {false, true}, {true, false}, {false, false},
                                                {true, true}, {true, true}};
-    EXPECT_EQ(LevelHeight(withHidden, 9, 13, false), 71);
+    EXPECT_EQ(levelHeight(withHidden, 9, 13, false), 71);
     const std::vector<SizingRow> allHidden = {{false, true}, {false, false}};
-    EXPECT_EQ(LevelHeight(allHidden, 9, 13, false), 2);
-    EXPECT_EQ(LevelHeight(allHidden, 9, 13, true), 6);
-    EXPECT_EQ(LevelHeight({}, 9, 13, false), 2);
+    EXPECT_EQ(levelHeight(allHidden, 9, 13, false), 2);
+    EXPECT_EQ(levelHeight(allHidden, 9, 13, true), 6);
+    EXPECT_EQ(levelHeight({}, 9, 13, false), 2);
     // Icons taller than the text set the row height.
-    EXPECT_EQ(LevelHeight({{true, true}}, 9, 20, false), 7 + 29 - 5);
+    EXPECT_EQ(levelHeight({{true, true}}, 9, 20, false), 7 + 29 - 5);
 }
 
 TEST(Sizing, LevelWidth) {
@@ -54,20 +54,20 @@ TEST(Sizing, LevelWidth) {
     EXPECT_EQ(levelWidth(24, 100, 12.5f, false), 24 + 112 + 12);
     EXPECT_EQ(levelWidth(24, 100, 13.5f, false), 24 + 114 + 12);
     EXPECT_EQ(levelWidth(24, 100, 12.5f, true), 24 + 112 + 12 + 3);
-    EXPECT_EQ(LevelWidthTwips(200, 15), 3450);
-    EXPECT_EQ(LevelWidthTwips(101, 15), 1742);  // 1742.25
-    EXPECT_EQ(LevelHeightTwips(71, 15), 1065);
+    EXPECT_EQ(levelWidthTwips(200, 15), 3450);
+    EXPECT_EQ(levelWidthTwips(101, 15), 1742);  // 1742.25
+    EXPECT_EQ(levelHeightTwips(71, 15), 1065);
 }
 
 TEST(Sizing, HeightOfAnyLengthIsALong) {
     // Past the old 16-bit twips limit (2184 pixels at 15 twips per pixel) nothing overflows.
-    EXPECT_EQ(LevelHeightTwips(2184, 15), 32760);
-    EXPECT_EQ(LevelHeightTwips(2185, 15), 32775);
+    EXPECT_EQ(levelHeightTwips(2184, 15), 32760);
+    EXPECT_EQ(levelHeightTwips(2185, 15), 32775);
     const std::vector<SizingRow> rows(2000, SizingRow{true, true});
     const RowLayout layout = layOutRows(rows, 9, 13);
     EXPECT_EQ(layout.height, 7 + 2000 * 22 - 5);
     EXPECT_EQ(layout.rows.back().top, 7 + 1999 * 22 - 5);
-    EXPECT_EQ(LevelHeightTwips(LevelHeight(layout, true), 15), (layout.height + 4) * 15);
+    EXPECT_EQ(levelHeightTwips(levelHeight(layout, true), 15), (layout.height + 4) * 15);
 }
 
 }  // namespace
