@@ -170,5 +170,28 @@ TEST_F(WithImageList, IconsOfTheListAreDrawnInTheLevel) {
     EXPECT_EQ(red, 16 * 15);
 }
 
+// An image too wide for a level's icon column (its width plus the margin overflows an Integer)
+// makes building the level fail after its window was made: nothing shows, no level stays loaded,
+// listed or hooked, and the host receives every key.
+TEST_F(WithImageList, ALevelThatCannotBeBuiltTakesNoKeyAndHoldsNothing) {
+    auto obj = std::make_shared<FakeImageList>();
+    obj->handle = static_cast<std::int32_t>(imageList(4, 4, {rgb(1, 2, 3)}));
+    obj->width = 32767;
+    c->SetImageList(Variant::object(obj));
+    ASSERT_EQ(c->m_ImageWidth, 32767);
+    c->Menus()->Add(u"M")->MenuItems()->Add(tsMenuCaption, u"One");
+    const std::int32_t clients = hookClientCount();
+    const std::size_t timers = desk.liveTimerCount();
+
+    c->PopUpMenu(u"M", 1500, 1500);
+    DoEvents();
+    EXPECT_EQ(menuWindowsLoaded(), 0u);
+    EXPECT_TRUE(c->m_OpenMenus.empty());
+    EXPECT_EQ(hookClientCount(), clients);
+    EXPECT_EQ(desk.liveTimerCount(), timers);
+    for (int k : {vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}) input->TapKey(k);
+    EXPECT_EQ(hostKeys, (std::vector<int>{vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}));
+}
+
 }  // namespace
 }  // namespace vm::test
