@@ -26,6 +26,7 @@
 #include "tests/support/sample_menus.h"
 #include "presentation/text.h"
 #include "presentation/theme_detect.h"
+#include "tests/e2e/real_desktop.h"
 #include "tests/e2e/screen.h"
 
 namespace vm::e2e {
@@ -92,14 +93,7 @@ private:
 class HostedControl : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend_ = createBackend();
-        setPlatform(backend_.get());
-        input_ = createInputDriver(*backend_);
-        KeyNamesReady() = false;
-        KeyNames() = KeyNameTable();
-        resetHookRegistry();
-        resetKeyboardLayoutCache();
-        input().MoveMouse(kParked.x, kParked.y);
+        desktop_.open();
         host = topLevel(Rect{100, 100, 560, 460}, u"host", hostKeys);
         ASSERT_TRUE(activate(host)) << "the host window never became active";
 
@@ -125,16 +119,11 @@ protected:
         control_.reset();
         for (Form* f : loadedForms()) f->Unload();
         for (Handle h : windows_) p().DestroyWindow(h);
-        p().ProcessPendingMessages();
-        subclassServer().reset();
-        resetHookRegistry();
-        input_.reset();
-        setPlatform(nullptr);
-        backend_.reset();
+        desktop_.close();
     }
 
-    Platform& p() { return *backend_; }
-    InputDriver& input() { return *input_; }
+    Platform& p() { return desktop_.platform(); }
+    InputDriver& input() { return desktop_.input(); }
     Velmora30& c() { return *control_; }
 
     // A captioned top-level window whose key-downs go to `keys`.
@@ -247,8 +236,7 @@ protected:
     EventLog log;
 
 private:
-    std::unique_ptr<Platform> backend_;
-    std::unique_ptr<InputDriver> input_;
+    RealDesktop desktop_;
     std::shared_ptr<SimpleContainerSite> site_;
     std::unique_ptr<Velmora30> control_;
     std::vector<Handle> windows_;

@@ -17,6 +17,7 @@
 #include "platform/runtime/user_control.h"
 #include "presentation/palette.h"
 #include "presentation/text.h"
+#include "tests/e2e/real_desktop.h"
 #include "tests/e2e/screen.h"
 #include "tests/support/margin_strips.h"
 #include "tests/support/palette_table.h"
@@ -46,13 +47,7 @@ struct Level {
 class ScreenPaint : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend_ = createBackend();
-        setPlatform(backend_.get());
-        input_ = createInputDriver(*backend_);
-        KeyNamesReady() = false;
-        KeyNames() = KeyNameTable();
-        resetHookRegistry();
-        input().MoveMouse(kParked.x, kParked.y);
+        desktop_.open();
         background_ = std::make_unique<Background>(p());
         ASSERT_TRUE(waitForPattern(p(), input(), Rect{0, 0, 720, 260})) << "the background never reached the screen";
 
@@ -70,16 +65,11 @@ protected:
         control_.reset();
         background_.reset();
         for (Form* f : loadedForms()) f->Unload();
-        p().ProcessPendingMessages();
-        subclassServer().reset();
-        resetHookRegistry();
-        input_.reset();
-        setPlatform(nullptr);
-        backend_.reset();
+        desktop_.close();
     }
 
-    Platform& p() { return *backend_; }
-    InputDriver& input() { return *input_; }
+    Platform& p() { return desktop_.platform(); }
+    InputDriver& input() { return desktop_.input(); }
     Velmora30& c() { return *control_; }
 
     void look(std::int32_t style, std::int32_t theme, bool rtl, bool shadows) {
@@ -128,8 +118,7 @@ protected:
     std::unique_ptr<Background> background_;
 
 private:
-    std::unique_ptr<Platform> backend_;
-    std::unique_ptr<InputDriver> input_;
+    RealDesktop desktop_;
     std::unique_ptr<Velmora30> control_;
     std::vector<Rect> shown_;
 };
