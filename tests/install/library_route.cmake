@@ -1,5 +1,6 @@
 # Run by ctest (cmake -P): install, configure the sample against the installed copy, build, run;
-# then configure the sources as a subproject. Writes a JUnit file with one case a step.
+# then configure the sources as a subproject, and natively build and run the sample there too.
+# Writes a JUnit file with one case a step.
 set(cases "")
 set(failures 0)
 function(step name)
@@ -39,9 +40,14 @@ else()
   set(exe ${VM_WORK_DIR}/sample/first_menu)
 endif()
 step(SampleShowsAMenuAndReportsTheClick COMMAND ${VM_EMULATOR} ${exe})
-# Configure only: building the sources a second time would double the cost of the test.
 step(SourcesConfigureAsASubproject COMMAND ${CMAKE_COMMAND} -S ${VM_SOURCE_DIR}/tests/install/subproject
      -B ${VM_WORK_DIR}/parent ${common} -DVM_SOURCE_DIR=${VM_SOURCE_DIR})
+# Built and run on the native trees only: the sources compile a second time there, which costs
+# about half a minute on two cores; the Windows trees would pay it twice more for the same paths.
+if(NOT VM_EMULATOR)
+  step(SubprojectSampleBuilds COMMAND ${CMAKE_COMMAND} --build ${VM_WORK_DIR}/parent --target first_menu --parallel 2)
+  step(SubprojectSampleShowsAMenuAndReportsTheClick COMMAND ${VM_WORK_DIR}/parent/sample/first_menu)
+endif()
 
 list(LENGTH cases n)
 file(WRITE ${VM_RESULT} "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n<testsuite name=\"LibraryRoute\" failures=\"${failures}\">\n${cases}</testsuite>\n</testsuites>\n")
