@@ -92,6 +92,10 @@ run_tree() {
   else
     (
       export WINEPREFIX="${prefix[$t]}" WINEDEBUG=-all
+      # com_accessibility also runs the accessibility reader of the other bitness, built by the
+      # other Wine tree (both are always built above).
+      if [[ "$t" == win64 ]]; then other=win32; else other=win64; fi
+      export VM_OTHER_READER="$root/build/$other/tests/com/accessibility_reader.exe"
       # A server left from an earlier run would still talk to that run's display.
       wineserver -k 2>/dev/null || true
       vm_xvfb_start 1024x768x24

@@ -1,78 +1,12 @@
 // The samples of examples/ run as a user runs them, with real input: the C++ COM host (the control
 // in an ATL container) in its own process, its menu chosen with the pointer and with a hot key
 // through SendInput; the VBScript sample under this bitness's cscript.
+#include "platform/com/tests/child_process.h"
 #include "platform/com/tests/server_fixture.h"
-
-#include <functional>
 
 using namespace vm::test;
 
 namespace {
-
-// A child process whose output is collected while it runs.
-class Child {
-public:
-    explicit Child(std::wstring cmd) {
-        SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-        HANDLE writeEnd = nullptr;
-        if (!CreatePipe(&read_, &writeEnd, &sa, 0)) return;
-        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = si.hStdError = writeEnd;
-        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi_)) started_ = true;
-        CloseHandle(writeEnd);
-    }
-    ~Child() {
-        if (started_ && WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 99);
-        if (started_) {
-            CloseHandle(pi_.hProcess);
-            CloseHandle(pi_.hThread);
-        }
-        if (read_) CloseHandle(read_);
-    }
-    bool started() const { return started_; }
-    DWORD pid() const { return pi_.dwProcessId; }
-    const std::string& output() {
-        drain();
-        return out_;
-    }
-    // Waits (bounded) until done() while draining the output; true when done() held.
-    bool waitFor(const std::function<bool()>& done, DWORD boundMs) {
-        const DWORD start = GetTickCount();
-        while (!done()) {
-            drain();
-            if (GetTickCount() - start > boundMs) return false;
-            Sleep(20);
-        }
-        drain();
-        return true;
-    }
-    // The exit code once it ended within the bound, else 9998.
-    DWORD finish(DWORD boundMs) {
-        if (!waitFor([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, boundMs)) return 9998;
-        DWORD code = 9997;
-        GetExitCodeProcess(pi_.hProcess, &code);
-        return code;
-    }
-
-private:
-    void drain() {
-        DWORD avail = 0;
-        while (read_ && PeekNamedPipe(read_, nullptr, 0, nullptr, &avail, nullptr) && avail > 0) {
-            char buf[4096];
-            DWORD n = 0;
-            if (!ReadFile(read_, buf, avail < sizeof(buf) ? avail : sizeof(buf), &n, nullptr) || n == 0) break;
-            out_.append(buf, n);
-        }
-    }
-    PROCESS_INFORMATION pi_{};
-    HANDLE read_ = nullptr;
-    bool started_ = false;
-    std::string out_;
-};
 
 struct MenuSearch {
     DWORD pid;
