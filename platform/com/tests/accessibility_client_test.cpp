@@ -263,11 +263,7 @@ TEST_F(AccessibilityClient, AWindowWithoutALevelKeepsTheSystemsObject) {
 // event: the bound for the reader to start, read and end.
 constexpr std::uint32_t kReaderBound = 15000;
 
-std::wstring unixToWine(const std::string& unix) {
-    std::wstring w = L"Z:";
-    for (char c : unix) w += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-    return w;
-}
+using vm::test::unixToWine;
 
 std::u16string unescaped(const std::string& s) {
     std::string utf8;

@@ -10,6 +10,13 @@
 
 namespace vm::test {
 
+// A path of the build machine as the program under Wine names it (Wine maps / to drive Z:).
+inline std::wstring unixToWine(const std::string& unix) {
+    std::wstring w = L"Z:";
+    for (char c : unix) w += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return w;
+}
+
 class Child {
 public:
     explicit Child(std::wstring cmd) {

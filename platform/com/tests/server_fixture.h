@@ -10,17 +10,13 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include "platform/com/tests/child_process.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
 namespace vm::test {
-
-inline std::wstring unixToWine(const std::string& unix) {
-    std::wstring w = L"Z:";
-    for (char c : unix) w += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-    return w;
-}
 
 // Runs a command line and waits (bounded); the exit code, or 9999 when it could not start.
 inline DWORD runProcess(std::wstring cmd, DWORD boundMs = 120000, std::string* output = nullptr) {
