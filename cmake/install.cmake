@@ -6,9 +6,10 @@ set(VM_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Velmora30)
 
 set_target_properties(velmora PROPERTIES EXPORT_NAME control)
 set_target_properties(velmora_platform PROPERTIES EXPORT_NAME platform)
+set_target_properties(velmora_runtime PROPERTIES EXPORT_NAME runtime)
 set_target_properties(velmora_resources PROPERTIES EXPORT_NAME resources)
 set_target_properties(velmora_backend PROPERTIES EXPORT_NAME backend)
-set(VM_INSTALL_TARGETS velmora velmora_platform velmora_resources velmora_backend)
+set(VM_INSTALL_TARGETS velmora velmora_runtime velmora_platform velmora_resources velmora_backend)
 # The offscreen desktop installs everywhere (host developers test their menus headless on it);
 # the win32 backend with Windows builds.
 if(TARGET velmora_offscreen)
@@ -33,13 +34,15 @@ foreach(dir control model keyboard presentation interaction)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/platform/platform.h ${PROJECT_SOURCE_DIR}/platform/driver.h
   ${PROJECT_SOURCE_DIR}/platform/types.h DESTINATION ${VM_INSTALL_INCLUDE_DIR}/platform)
-set(VM_PLATFORM_HEADER_DIRS runtime offscreen)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/runtime/ DESTINATION ${VM_INSTALL_INCLUDE_DIR}/runtime
+  FILES_MATCHING PATTERN "*.h")
+set(VM_PLATFORM_HEADER_DIRS offscreen)
 if(VM_WINDOWS)
   list(APPEND VM_PLATFORM_HEADER_DIRS win32)
 endif()
 foreach(dir ${VM_PLATFORM_HEADER_DIRS})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${dir}/ DESTINATION ${VM_INSTALL_INCLUDE_DIR}/platform/${dir}
-    FILES_MATCHING PATTERN "*.h" PATTERN "baseline" EXCLUDE PATTERN "tests" EXCLUDE)
+    FILES_MATCHING PATTERN "*.h" PATTERN "tests" EXCLUDE)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/embedded.h
   DESTINATION ${VM_INSTALL_INCLUDE_DIR}/resources)

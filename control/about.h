@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 
 namespace vm {
 

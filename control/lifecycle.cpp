@@ -4,8 +4,8 @@
 #include "interaction/hook_registry.h"
 #include "interaction/menu_level.h"
 #include "keyboard/key_names.h"
-#include "platform/runtime/subclass_server.h"
-#include "platform/runtime/tokens.h"
+#include "runtime/subclass_server.h"
+#include "runtime/tokens.h"
 #include "presentation/text.h"
 #include "presentation/theme_detect.h"
 

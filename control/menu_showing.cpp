@@ -3,7 +3,7 @@
 #include "control/velmora30.h"
 #include "interaction/hooks.h"
 #include "interaction/menu_level.h"
-#include "platform/runtime/tokens.h"
+#include "runtime/tokens.h"
 #include "presentation/level.h"
 #include "presentation/show_level.h"
 

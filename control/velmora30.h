@@ -26,9 +26,9 @@
 #include "keyboard/hot_keys.h"
 #include "control/collections/collections.h"
 #include "model/menu_store.h"
-#include "platform/runtime/ambient.h"
-#include "platform/runtime/property_bag.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/ambient.h"
+#include "runtime/property_bag.h"
+#include "runtime/user_control.h"
 
 namespace vm {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/runtime/automation.h"
-#include "platform/runtime/font.h"
-#include "platform/runtime/form.h"
-#include "platform/runtime/ole_color.h"
+#include "runtime/automation.h"
+#include "runtime/font.h"
+#include "runtime/form.h"
+#include "runtime/ole_color.h"
 #include "presentation/mem_dc.h"
 
 namespace vm {

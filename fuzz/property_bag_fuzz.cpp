@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/stage.h"
-#include "platform/runtime/property_bag_stream.h"
+#include "runtime/property_bag_stream.h"
 
 namespace {
 

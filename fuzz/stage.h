@@ -13,9 +13,9 @@
 #include "keyboard/key_names.h"
 #include "platform/offscreen/offscreen_driver.h"
 #include "platform/offscreen/offscreen_platform.h"
-#include "platform/runtime/form.h"
-#include "platform/runtime/subclass_server.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/form.h"
+#include "runtime/subclass_server.h"
+#include "runtime/user_control.h"
 #include "presentation/theme_detect.h"
 
 namespace vm::fuzz {

@@ -5,8 +5,8 @@
 #include "interaction/menu_level.h"
 #include "interaction/menu_owner.h"
 #include "platform/platform.h"
-#include "platform/runtime/subclass_server.h"
-#include "platform/runtime/tokens.h"
+#include "runtime/subclass_server.h"
+#include "runtime/tokens.h"
 
 namespace vm {
 

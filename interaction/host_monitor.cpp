@@ -4,7 +4,7 @@
 
 #include "model/control_error.h"
 #include "platform/platform.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

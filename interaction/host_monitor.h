@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "interaction/menu_owner.h"
-#include "platform/runtime/subclass_server.h"
+#include "runtime/subclass_server.h"
 
 namespace vm {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 #include "presentation/scroll_arrows.h"
 
 namespace vm {

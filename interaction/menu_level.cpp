@@ -7,8 +7,8 @@
 #include "interaction/menu_lifetime.h"
 #include "keyboard/hot_keys.h"
 #include "model/control_error.h"
-#include "platform/runtime/automation.h"
-#include "platform/runtime/tokens.h"
+#include "runtime/automation.h"
+#include "runtime/tokens.h"
 #include "presentation/item_paint.h"
 
 namespace vm {

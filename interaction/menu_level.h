@@ -17,7 +17,7 @@
 #include "interaction/level_scroll.h"
 #include "interaction/menu_owner.h"
 #include "model/menu_types.h"
-#include "platform/runtime/subclass_server.h"
+#include "runtime/subclass_server.h"
 #include "presentation/mem_dc.h"
 #include "presentation/menu_window.h"
 

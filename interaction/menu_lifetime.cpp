@@ -5,7 +5,7 @@
 #include "interaction/menu_level.h"
 #include "interaction/menu_owner.h"
 #include "model/control_error.h"
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 
 namespace vm {
 

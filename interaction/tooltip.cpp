@@ -1,6 +1,6 @@
 #include "interaction/tooltip.h"
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "presentation/form_canvas.h"
 #include "presentation/shadows.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/font.h"
-#include "platform/runtime/form.h"
+#include "runtime/font.h"
+#include "runtime/form.h"
 
 namespace vm {
 

@@ -5,7 +5,7 @@
 
 #include "model/control_error.h"
 #include "platform/platform.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

@@ -2,7 +2,7 @@
 
 #include "model/version.h"
 #include "platform/platform.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

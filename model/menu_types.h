@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/automation.h"
-#include "platform/runtime/ole_color.h"
+#include "runtime/automation.h"
+#include "runtime/ole_color.h"
 
 namespace vm {
 

@@ -1,7 +1,7 @@
 // A form seen as a menu canvas: the painters draw into its back buffer.
 #pragma once
 
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 #include "presentation/canvas.h"
 
 namespace vm {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/control_error.h"
-#include "platform/runtime/ole_color.h"
+#include "runtime/ole_color.h"
 #include "presentation/palette.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"

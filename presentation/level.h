@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "model/menu_types.h"
 #include "presentation/sizing.h"
 

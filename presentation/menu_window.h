@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 #include "presentation/form_canvas.h"
 #include "presentation/item_paint.h"
 #include "presentation/level.h"

@@ -1,6 +1,6 @@
 #include "presentation/palette.h"
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 namespace {

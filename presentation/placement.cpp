@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/ole_color.h"
+#include "runtime/ole_color.h"
 #include "presentation/item_paint.h"
 #include "presentation/palette.h"
 #include "presentation/text.h"

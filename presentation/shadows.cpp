@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "presentation/palette.h"
 
 namespace vm {

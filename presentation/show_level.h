@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/font.h"
+#include "runtime/font.h"
 #include "presentation/level.h"
 #include "presentation/mem_dc.h"
 #include "presentation/menu_window.h"

@@ -1,6 +1,6 @@
 #include "presentation/sizing.h"
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/runtime/font.h"
+#include "runtime/font.h"
 
 namespace vm {
 

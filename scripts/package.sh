@@ -44,12 +44,12 @@ stage="build/package/$name"
 rm -rf "build/package"
 mkdir -p "$stage"/{x86,x64,include,docs,examples}
 for arch in x86 x64; do
-  gen="build/release-$arch/platform/com/generated"
+  gen="build/release-$arch/com/generated"
   "${strip[$arch]}" --strip-unneeded -o "$stage/$arch/qorVelmora30.ocx" "build/release-$arch/bin/qorVelmora30.ocx"
   cp "$gen/qorBrackenly30.tlb" "$stage/$arch/"
 done
-gen=build/release-x64/platform/com/generated
-cp "$gen/platform/com/qorBrackenly30.h" "$gen/qorBrackenly30_i.c" "$stage/include/"
+gen=build/release-x64/com/generated
+cp "$gen/com/qorBrackenly30.h" "$gen/qorBrackenly30_i.c" "$stage/include/"
 cp packaging/register.cmd packaging/unregister.cmd packaging/README.txt "$stage/"
 cp LICENSE CHANGELOG.md "$stage/"
 cp -r docs/. "$stage/docs/"

@@ -2,7 +2,7 @@
 
 #include "bench/common/harness.h"
 #include "control/velmora30.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/user_control.h"
 
 namespace vm::bench {
 

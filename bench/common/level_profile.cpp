@@ -2,7 +2,7 @@
 
 #include "bench/common/harness.h"
 #include "bench/common/levels.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "presentation/form_canvas.h"
 #include "presentation/item_paint.h"
 #include "presentation/menu_window.h"

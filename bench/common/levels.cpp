@@ -2,8 +2,8 @@
 
 #include "bench/common/harness.h"
 #include "interaction/menu_level.h"
-#include "platform/runtime/form.h"
-#include "platform/runtime/automation.h"
+#include "runtime/form.h"
+#include "runtime/automation.h"
 #include "presentation/text.h"
 
 namespace vm::bench {

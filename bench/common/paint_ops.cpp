@@ -1,7 +1,7 @@
 #include "bench/common/paint_ops.h"
 
 #include "bench/common/levels.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "presentation/form_canvas.h"
 #include "presentation/item_paint.h"
 #include "presentation/palette.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 #include "presentation/level.h"
 #include "presentation/mem_dc.h"
 #include "presentation/menu_window.h"

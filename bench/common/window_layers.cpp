@@ -3,7 +3,7 @@
 #include "bench/common/harness.h"
 #include "bench/common/levels.h"
 #include "interaction/menu_level.h"
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 
 namespace vm::bench {
 namespace {

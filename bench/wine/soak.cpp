@@ -18,9 +18,9 @@
 #include "control/velmora30.h"
 #include "interaction/menu_level.h"
 #include "platform/driver.h"
-#include "platform/runtime/form.h"
-#include "platform/runtime/subclass_server.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/form.h"
+#include "runtime/subclass_server.h"
+#include "runtime/user_control.h"
 #include "presentation/text.h"
 
 namespace vm::bench {

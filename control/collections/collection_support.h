@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

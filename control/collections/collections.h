@@ -11,7 +11,7 @@
 #include <string>
 
 #include "model/menu_types.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

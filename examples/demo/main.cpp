@@ -15,7 +15,7 @@
 #include "examples/demo/sample_menu.h"
 #include "examples/demo/screenshot.h"
 #include "platform/driver.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/user_control.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "examples/demo/sample_menu.h"
 #include "platform/offscreen/offscreen_driver.h"
 #include "platform/offscreen/offscreen_platform.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/user_control.h"
 
 int main(int argc, char** argv) {
     using namespace vm;

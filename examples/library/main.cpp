@@ -9,7 +9,7 @@
 
 #include "control/velmora30.h"
 #include "platform/driver.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/user_control.h"
 #include "presentation/palette.h"
 
 namespace {

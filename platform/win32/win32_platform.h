@@ -1,5 +1,5 @@
 // The win32 backend: every Platform operation is the real USER32 / GDI32 / COMCTL32 / UXTHEME /
-// KERNEL32 call of the same name. Only this folder (and platform/com) sees <windows.h>.
+// KERNEL32 call of the same name. Only this folder (and the COM face in com/) sees <windows.h>.
 //
 // Window procedures. All windows share one class (CS_OWNDC: GetDC of a window hands back the same
 // DC every time, with what was selected into it); each window's std::function is kept in a

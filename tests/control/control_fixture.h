@@ -11,7 +11,7 @@
 #include "control/velmora30.h"
 #include "interaction/hook_registry.h"
 #include "keyboard/key_names.h"
-#include "platform/runtime/user_control.h"
+#include "runtime/user_control.h"
 #include "presentation/theme_detect.h"
 #include "tests/runtime/desktop_fixture.h"
 

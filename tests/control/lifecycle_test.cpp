@@ -1,8 +1,8 @@
 // Start-up and tear-down: the window property and its token, design mode, the shared per-thread
 // state of two controls, and what Terminate leaves behind.
-#include "platform/runtime/property_bag.h"
-#include "platform/runtime/subclass_server.h"
-#include "platform/runtime/tokens.h"
+#include "runtime/property_bag.h"
+#include "runtime/subclass_server.h"
+#include "runtime/tokens.h"
 #include "presentation/text.h"
 #include "tests/control/control_fixture.h"
 #include "tests/support/hook_view.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/property_bag.h"
+#include "runtime/property_bag.h"
 #include "tests/control/control_fixture.h"
 
 namespace vm {

@@ -1,7 +1,7 @@
 // Theme detection over the offscreen desktop's theme names and version, and the control paths
 // that apply it.
 #include "platform/offscreen/offscreen_platform.h"
-#include "platform/runtime/property_bag.h"
+#include "runtime/property_bag.h"
 #include "presentation/text.h"
 #include "tests/control/control_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "keyboard/key_names.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
-#include "platform/runtime/subclass_server.h"
+#include "runtime/subclass_server.h"
 #include "tests/e2e/screen.h"
 
 namespace vm::e2e {

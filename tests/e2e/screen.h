@@ -12,7 +12,7 @@
 
 #include "platform/driver.h"
 #include "platform/platform.h"
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 
 namespace vm::e2e {
 

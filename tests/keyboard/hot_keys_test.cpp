@@ -7,7 +7,7 @@
 #include "keyboard/hot_keys.h"
 #include "keyboard/key_names.h"
 #include "platform/offscreen/offscreen_platform.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 namespace {

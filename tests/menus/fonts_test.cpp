@@ -1,5 +1,5 @@
 // Fonts a level is built with: a size the platform cannot draw is taken as the default size.
-#include "platform/runtime/property_bag.h"
+#include "runtime/property_bag.h"
 #include "tests/menus/fixture.h"
 
 namespace vm::test {

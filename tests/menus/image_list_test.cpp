@@ -1,5 +1,5 @@
 // SetImageList: the host's image-list control, a Long handle, and everything else.
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "tests/menus/fixture.h"
 
 namespace vm::test {

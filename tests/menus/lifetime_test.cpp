@@ -2,7 +2,7 @@
 // CloseMenus, ClearAll and Terminate with menus open.
 #include <functional>
 
-#include "platform/runtime/property_bag.h"
+#include "runtime/property_bag.h"
 #include "tests/menus/fixture.h"
 
 namespace vm::test {

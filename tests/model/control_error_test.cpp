@@ -5,7 +5,7 @@
 
 #include "model/control_error.h"
 #include "platform/driver.h"
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 namespace {

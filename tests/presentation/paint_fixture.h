@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/offscreen/offscreen_platform.h"
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 #include "presentation/mem_dc.h"
 #include "presentation/palette.h"
 #include "presentation/show_level.h"

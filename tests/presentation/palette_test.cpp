@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "presentation/palette.h"
 #include "tests/support/palette_table.h"
 

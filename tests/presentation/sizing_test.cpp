@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 #include "presentation/sizing.h"
 
 namespace vm {

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "platform/driver.h"
-#include "platform/runtime/automation.h"
-#include "platform/runtime/form.h"
-#include "platform/runtime/subclass_server.h"
+#include "runtime/automation.h"
+#include "runtime/form.h"
+#include "runtime/subclass_server.h"
 #include "tests/support/error_of.h"
 
 namespace vm::test {

@@ -1,8 +1,8 @@
 // The in-memory property bag: defaults on read, omitted defaults on write, recorded orders.
 #include <gtest/gtest.h>
 
-#include "platform/runtime/font.h"
-#include "platform/runtime/property_bag.h"
+#include "runtime/font.h"
+#include "runtime/property_bag.h"
 
 namespace vm {
 namespace {
@@ -59,7 +59,7 @@ TEST(MemoryPropertyBag, FontsCompareByAttributesAndComeBackAsTheSameObject) {
 #include <cmath>
 #include <limits>
 
-#include "platform/runtime/property_bag_stream.h"
+#include "runtime/property_bag_stream.h"
 
 namespace vm {
 namespace {

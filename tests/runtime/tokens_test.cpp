@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "platform/runtime/tokens.h"
+#include "runtime/tokens.h"
 
 namespace vm {
 namespace {

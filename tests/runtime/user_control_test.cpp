@@ -1,5 +1,5 @@
 // The user-control host: its window, size, Enabled, the site's answers and the host form object.
-#include "platform/runtime/user_control.h"
+#include "runtime/user_control.h"
 #include "tests/runtime/desktop_fixture.h"
 
 namespace vm {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <limits>
 
-#include "platform/runtime/automation.h"
-#include "platform/runtime/font.h"
+#include "runtime/automation.h"
+#include "runtime/font.h"
 #include "tests/support/error_of.h"
 
 namespace vm {

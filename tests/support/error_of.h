@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/runtime/automation.h"
+#include "runtime/automation.h"
 
 namespace vm {
 

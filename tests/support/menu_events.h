@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/runtime/form.h"
+#include "runtime/form.h"
 
 namespace vm::test {
 
