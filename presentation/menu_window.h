@@ -106,7 +106,7 @@ private:
     LevelLook look_;
     // The rows highlights have drawn over since the last erase (empty: none).
     vm::Rect litBand_;
-    Handle arrowFont_ = 0;
+    DrawingObject arrowFont_;
 
 protected:
     void Paint() override;

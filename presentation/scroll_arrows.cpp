@@ -33,14 +33,6 @@ std::size_t endFrom(const LevelScrollView& v, std::size_t first) {
 
 }  // namespace
 
-LevelScrollView::~LevelScrollView() {
-    if (!backdropDC || !hasPlatform()) return;
-    Platform& p = platform();
-    if (backdropOldBitmap) p.SelectObject(backdropDC, backdropOldBitmap);
-    if (backdropBitmap) p.DeleteObject(backdropBitmap);
-    p.DeleteDC(backdropDC);
-}
-
 int scrollAreaHeight(const RowLayout& rows) { return rows.spacing + 7; }
 
 bool levelScrolls(std::int32_t levelHeight, int monitorHeight) { return monitorHeight > 0 && levelHeight > monitorHeight; }
@@ -122,12 +114,8 @@ ScrollArea scrollAreaAt(const LevelScrollView& v, float y) {
 void keepBackdrop(MenuCanvas& w, LevelScrollView& v) {
     Platform& p = platform();
     const int cw = rnd(w.ScaleWidth()), ch = rnd(w.ScaleHeight());
-    if (!v.backdropDC) {
-        v.backdropDC = p.CreateCompatibleDC(w.hDC());
-        v.backdropBitmap = p.CreateCompatibleBitmap(w.hDC(), cw, ch);
-        v.backdropOldBitmap = p.SelectObject(v.backdropDC, v.backdropBitmap);
-    }
-    p.BitBlt(v.backdropDC, 0, 0, cw, ch, w.hDC(), 0, 0, rop::SRCCOPY);
+    if (!v.backdrop.dc()) v.backdrop = Surface::compatibleWith(w.hDC(), cw, ch);
+    p.BitBlt(v.backdrop.dc(), 0, 0, cw, ch, w.hDC(), 0, 0, rop::SRCCOPY);
     v.backdropRuns.clear();  // numbered again from this backdrop at the next moving scroll
 }
 
@@ -168,8 +156,8 @@ void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vecto
     // Inside the border only: the right shadow beyond it was drawn after the backdrop was kept.
     const int right = BorderRight(look, w.ScaleWidth());
     const int top = shownRowsTop(v) - 1, bottom = shownRowsBottom(v) + 1;
-    if (v.backdropDC)
-        platform().BitBlt(w.hDC(), 0, top, right + 1, bottom - top + 1, v.backdropDC, 0, top, rop::SRCCOPY);
+    if (v.backdrop.dc())
+        platform().BitBlt(w.hDC(), 0, top, right + 1, bottom - top + 1, v.backdrop.dc(), 0, top, rop::SRCCOPY);
     PaintMenuItems(w, look, items);
     drawScrollAreas(w, look, v);
 }
