@@ -45,11 +45,14 @@ public:
         return got == n ? S_OK : S_FALSE;
     }
     STDMETHODIMP Skip(ULONG n) override {
-        pos_ += n;
-        if (pos_ > items_.size()) {
+        // Against what is left, never by adding: a count near ULONG's end would wrap a 32-bit
+        // position back to the start.
+        const std::size_t left = items_.size() - pos_;
+        if (n > left) {
             pos_ = items_.size();
             return S_FALSE;
         }
+        pos_ += n;
         return S_OK;
     }
     STDMETHODIMP Reset() override {
