@@ -117,46 +117,25 @@ HRESULT ControlObject::guarded(REFIID iid, const std::function<void()>& body) {
 
 // ---- IUnknown ----
 
-STDMETHODIMP ControlObject::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
+void* ControlObject::interfaceFor(REFIID riid) {
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID__Velmora30))
-        *ppv = static_cast<_Velmora30*>(this);
-    else if (IsEqualIID(riid, IID_IConnectionPointContainer))
-        *ppv = static_cast<IConnectionPointContainer*>(this);
-    else if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
-        *ppv = static_cast<IProvideClassInfo2*>(this);
-    else if (IsEqualIID(riid, IID_ISupportErrorInfo))
-        *ppv = static_cast<ISupportErrorInfo*>(this);
-    else if (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistStreamInit))
-        *ppv = static_cast<IPersistStreamInit*>(this);
-    else if (IsEqualIID(riid, IID_IPersistStream))
-        // IPersistStream is IPersistStreamInit without InitNew at the end: the same vtable serves.
-        *ppv = static_cast<IPersistStreamInit*>(this);
-    else if (IsEqualIID(riid, IID_IPersistPropertyBag))
-        *ppv = static_cast<IPersistPropertyBag*>(this);
-    else if (IsEqualIID(riid, IID_IOleObject))
-        *ppv = static_cast<IOleObject*>(this);
-    else if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceObject))
-        *ppv = static_cast<IOleInPlaceObject*>(this);
-    else if (IsEqualIID(riid, IID_IOleInPlaceActiveObject))
-        *ppv = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (IsEqualIID(riid, IID_IOleControl))
-        *ppv = static_cast<IOleControl*>(this);
-    else if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2))
-        *ppv = static_cast<IViewObject2*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) ControlObject::AddRef() { return InterlockedIncrement(&refs_); }
-
-STDMETHODIMP_(ULONG) ControlObject::Release() {
-    LONG r = InterlockedDecrement(&refs_);
-    if (r == 0) delete this;
-    return r;
+        return static_cast<_Velmora30*>(this);
+    if (IsEqualIID(riid, IID_IConnectionPointContainer)) return static_cast<IConnectionPointContainer*>(this);
+    if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
+        return static_cast<IProvideClassInfo2*>(this);
+    if (IsEqualIID(riid, IID_ISupportErrorInfo)) return static_cast<ISupportErrorInfo*>(this);
+    // IPersistStream is IPersistStreamInit without InitNew at the end: the same vtable serves.
+    if (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistStreamInit) ||
+        IsEqualIID(riid, IID_IPersistStream))
+        return static_cast<IPersistStreamInit*>(this);
+    if (IsEqualIID(riid, IID_IPersistPropertyBag)) return static_cast<IPersistPropertyBag*>(this);
+    if (IsEqualIID(riid, IID_IOleObject)) return static_cast<IOleObject*>(this);
+    if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceObject))
+        return static_cast<IOleInPlaceObject*>(this);
+    if (IsEqualIID(riid, IID_IOleInPlaceActiveObject)) return static_cast<IOleInPlaceActiveObject*>(this);
+    if (IsEqualIID(riid, IID_IOleControl)) return static_cast<IOleControl*>(this);
+    if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2)) return static_cast<IViewObject2*>(this);
+    return nullptr;
 }
 
 // ---- IDispatch ----
