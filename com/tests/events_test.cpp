@@ -9,6 +9,8 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -419,6 +421,34 @@ TEST_F(Events, SetImageListTakesAHandleOfPointerWidthInThe64BitServer) {
     Var::i2(five, 5);
     EXPECT_EQ(static_cast<HRESULT>(0x80040419), ctl->SetImageList(&five));
     ImageList_Destroy(iml);
+}
+
+// The statements of docs/reference.md the tests above hold the control to, as the reference
+// words them: a reference that says something else again fails here, until the tests that check
+// the new words are written.
+TEST(EventReference, TheReferenceSaysWhatTheseTestsCheck) {
+    const std::wstring path = unixToWine(VM_REFERENCE_PATH);
+    std::ifstream in(std::string(path.begin(), path.end()));
+    ASSERT_TRUE(in) << VM_REFERENCE_PATH;
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text, word;
+    for (std::istringstream words(all.str()); words >> word;) text += (text.empty() ? "" : " ") + word;
+    const char* statements[] = {
+        "`X` and `Y` are the pointer's place in **screen twips**",                          // XAndY...
+        "`Button` is 1 for the left button, 2 the right, 4 the middle",                     // ButtonAndShift...
+        "`Shift` is 1 Shift, 2 Ctrl, 4 Alt",                                                // ButtonAndShift...
+        "raises `MenuItemClick` with `MenuItemIndex` 0 and an empty `MenuItemID`",          // AClickThatChoseNothing...
+        "On a sub-menu item too: `MenuItemClick` names the sub-menu item and its menu does not open.",  // TheKeyboard...
+        "Opens the menu of the highlighted enabled sub-menu item, with nothing highlighted in it: Enter there "
+        "does nothing",                                                                     // TheKeyboard...
+        "the enabled caption item shown highlighted at that moment, else the enabled caption item the button "
+        "went down on",                                                                     // TheRelease...
+        "A click on a scroll area raises nothing.",                                         // AClickOnAScrollArrow...
+        "the 64-bit server also takes the handle as a `LongPtr` (`VT_I8`) or `VT_INT`",     // SetImageList...
+    };
+    for (const char* st : statements) EXPECT_NE(std::string::npos, text.find(st)) << "the reference no longer says: " << st;
+    EXPECT_EQ(std::string::npos, text.find("pixels in the menu window")) << "the events give screen twips";
 }
 
 }  // namespace
