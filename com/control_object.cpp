@@ -11,6 +11,30 @@ namespace vm::com {
 
 namespace {
 
+// A 64-bit host holds an HIMAGELIST in a LongPtr (VT_I8) or hands a machine int (VT_INT): the
+// 64-bit server takes either as the handle, at the width it has. A 32-bit server has no wider
+// handle to take, and a Long goes the designed way in both.
+bool pointerWideHandle(const VARIANT& in, Handle& h) {
+    if constexpr (sizeof(void*) < 8) {
+        return false;
+    } else {
+        const VARIANT* v = &in;
+        while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
+        const bool byRef = (v->vt & VT_BYREF) != 0;
+        if (byRef && !v->byref) return false;
+        switch (v->vt & ~VT_BYREF) {
+            case VT_I8:
+                h = static_cast<Handle>(byRef ? *v->pllVal : v->llVal);
+                return true;
+            case VT_INT:
+                h = static_cast<Handle>(byRef ? *v->pintVal : v->intVal);
+                return true;
+            default:
+                return false;
+        }
+    }
+}
+
 enum : DISPID {
     kAutoSelectTheme = 0x6803002A, kDefaultMenuItemFont = 0x68030029, kDefaultMenuItemForeColor = 0x68030028,
     kDisabledMenuItemForeColor = 0x68030027, kEnabled = 0x68030026, kHWnd = 0x68030025,
@@ -313,7 +337,14 @@ void ControlObject::invokeMember(Invocation& c) {
         case kAbout: ctl.About(); break;
         case kPopUpMenu: ctl.PopUpMenu(c.str(0), c.r4(1), c.r4(2)); break;
         case kHideMenus: ctl.HideMenus(); break;
-        case kSetImageList: ctl.SetImageList(fromVariant(c.var(0))); break;
+        case kSetImageList: {
+            Handle h = 0;
+            if (pointerWideHandle(c.var(0), h))
+                ctl.SetImageListHandle(h);
+            else
+                ctl.SetImageList(fromVariant(c.var(0)));
+            break;
+        }
         case kClearAll: ctl.ClearAll(); break;
         default: throw runtimeFault(438);
     }

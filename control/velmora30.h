@@ -131,6 +131,8 @@ public:
     // An image-list control object, or a Long image-list handle (0: none). Anything else raises
     // &H80040419 and leaves the control without an image list.
     void SetImageList(const Variant& ImageListControl);
+    // The same with an image-list handle of full pointer width (a 64-bit host's LongPtr).
+    void SetImageListHandle(Handle hImageList);
     // Empties the store; menus that are showing stay on the screen.
     void ClearAll();
 
@@ -192,6 +194,8 @@ private:
 
     const MenuStore& store() const { return *this; }  // reads that leave the revision alone
     void raiseClick(std::int16_t MenuIndex, std::int16_t MenuItemIndex);
+    // SetImageList's last steps: the handle taken, and the image size read from it.
+    void takeImageList(Handle handle);
     // The control's own window is being destroyed while the object lives on.
     void WindowDestroyed();
     void syncMonitor();

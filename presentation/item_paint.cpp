@@ -6,6 +6,7 @@
 
 #include "model/control_error.h"
 #include "runtime/ole_color.h"
+#include "presentation/arrow_glyph.h"
 #include "presentation/palette.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"
@@ -113,13 +114,14 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
     Platform& p = platform();
     const Handle hdc = w.hDC();
     const Handle previous = p.SelectObject(hdc, w.ArrowFont());
-    const int aw = rnd(MeasureTextWidth(hdc, u"4"));
-    const int gh = rnd(MeasureTextHeight(hdc, u"4"));  // the glyph's own height, which may pass the line
-    const int ah = side == PainterSide::Control ? gh : rnd(MeasureLineHeight(hdc));
+    const Size glyph = arrowGlyphExtent(hdc, "4");
+    const int aw = glyph.cx;
+    const int gh = glyph.cy;  // the glyph's own height, which may pass the line
+    const int ah = side == PainterSide::Control || !marlettSelected(hdc) ? gh : rnd(MeasureLineHeight(hdc));
     const int y = arrowTop(r, ah);
     const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - 9) : 9;
     w.AboutToDraw(Rect{x, y, x + aw, y + gh});
-    p.TextOutA(hdc, x, y, !look.rightToLeft ? "4" : "3");
+    drawArrowGlyph(hdc, x, y, !look.rightToLeft ? '4' : '3');
     if (previous) p.SelectObject(hdc, previous);
     return Rect{x, y, x + aw, y + gh};
 }
@@ -273,7 +275,7 @@ bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintI
             if (arrowHeight < 0) {
                 Platform& p = platform();
                 const Handle previous = p.SelectObject(hdc, w.ArrowFont());
-                arrowHeight = rnd(MeasureTextHeight(hdc, u"4"));
+                arrowHeight = arrowGlyphExtent(hdc, "4").cy;
                 if (previous) p.SelectObject(hdc, previous);
             }
             const int y = arrowTop(Rect{0, at.yt, 0, at.yt + ht}, arrowHeight);

@@ -4,6 +4,7 @@
 
 #include "runtime/ole_color.h"
 #include "presentation/item_paint.h"
+#include "presentation/arrow_glyph.h"
 #include "presentation/palette.h"
 #include "presentation/text.h"
 
@@ -133,12 +134,11 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
         const Handle previous = p.SelectObject(hdc, w.ArrowFont());
         p.SetBkModeTransparent(hdc);
         // Marlett's "5" points up, "6" down.
-        const char* glyph = up ? "5" : "6";
+        const char glyph = up ? '5' : '6';
         FilledBox(hdc, 1, top, right - 1, bottom, back);
-        Size s;
-        p.GetTextExtentPoint32A(hdc, glyph, s);
+        const Size s = arrowGlyphExtent(hdc, std::string_view(&glyph, 1));
         p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : rgb(0, 0, 0));
-        p.TextOutA(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
+        drawArrowGlyph(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
         if (previous) p.SelectObject(hdc, previous);
     } catch (const AutomationError&) {
         // An unknown look leaves the area as the background painted it.
