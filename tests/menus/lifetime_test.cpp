@@ -21,8 +21,8 @@ TEST_F(Lifetime, PopUpMenuShowsOneTopmostLevelAtItsPointAndTheHostKeepsTheFocus)
     desk.GetWindowRect(h, rc);
     EXPECT_EQ(rc.left, 100);
     EXPECT_EQ(rc.top, 120);
-    EXPECT_EQ(c.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(h)});
-    EXPECT_EQ(c.m_OpenMenuCount, 1);
+    EXPECT_EQ(c.m_OpenMenus, std::vector<Handle>{h});
+    EXPECT_EQ(c.m_OpenMenuCount(), 1);
     EXPECT_EQ(c.m_hWndLastMenu, h);
     EXPECT_EQ(c.MenuRecord(1).cMHwnd, h);
     EXPECT_EQ(desk.GetActiveWindow(), host);
@@ -107,8 +107,7 @@ TEST_F(Lifetime, ASecondPopUpKeepsTheFirstAndAnEmptyMenuStillShows) {
     ASSERT_TRUE(a && b && e);
     EXPECT_TRUE(desk.IsWindowVisible(a));
     EXPECT_TRUE(desk.IsWindowVisible(b));
-    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(a), static_cast<std::int32_t>(b),
-                                                        static_cast<std::int32_t>(e)}));
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<Handle>{a, b, e}));
     EXPECT_EQ(c.m_hWndLastMenu, e);
 }
 
@@ -132,7 +131,7 @@ TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadButNotTheToolti
     a.HideMenus();
     EXPECT_EQ(menuWindowsLoaded(), 0u);
     EXPECT_TRUE(a.m_OpenMenus.empty());
-    EXPECT_EQ(a.m_OpenMenuCount, 0);
+    EXPECT_EQ(a.m_OpenMenuCount(), 0);
     EXPECT_TRUE(b.m_OpenMenus.empty());  // b's level left b's list as it unloaded
     EXPECT_EQ(a.m_hWndLastMenu, 0);
     ASSERT_TRUE(a.m_ToolTipForm);
@@ -184,9 +183,9 @@ TEST_F(Lifetime, RemoveOpenMenuCases) {
     Velmora30& c = newControl();
     struct Case {
         const char* name;
-        std::vector<std::int32_t> before;
+        std::vector<Handle> before;
         Handle remove;
-        std::vector<std::int32_t> after;
+        std::vector<Handle> after;
     } cases[] = {
         {"not listed", {11, 12, 13}, 99, {11, 12, 13}},
         {"middle keeps the order", {11, 12, 13}, 12, {11, 13}},
@@ -196,11 +195,10 @@ TEST_F(Lifetime, RemoveOpenMenuCases) {
     };
     for (const Case& k : cases) {
         c.m_OpenMenus = k.before;
-        c.m_OpenMenuCount = static_cast<std::int16_t>(k.before.size());
         c.m_hWndLastMenu = 13;
         c.RemoveOpenMenu(k.remove);
         EXPECT_EQ(c.m_OpenMenus, k.after) << k.name;
-        EXPECT_EQ(c.m_OpenMenuCount, static_cast<std::int16_t>(k.after.size())) << k.name;
+        EXPECT_EQ(c.m_OpenMenuCount(), static_cast<std::int16_t>(k.after.size())) << k.name;
         EXPECT_EQ(c.m_hWndLastMenu, 13) << k.name;  // RemoveOpenMenu leaves it
     }
 }
@@ -210,11 +208,11 @@ TEST_F(Lifetime, AddOpenMenuAppendsWithoutADuplicateCheck) {
     c.AddOpenMenu(21);
     c.AddOpenMenu(22);
     c.AddOpenMenu(21);
-    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{21, 22, 21}));
-    EXPECT_EQ(c.m_OpenMenuCount, 3);
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<Handle>{21, 22, 21}));
+    EXPECT_EQ(c.m_OpenMenuCount(), 3);
     EXPECT_EQ(c.m_hWndLastMenu, 21);
     c.RemoveOpenMenu(21);
-    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{22, 21}));
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<Handle>{22, 21}));
 }
 
 TEST_F(Lifetime, UnloadMenuWindowAndCloseChildOfClosePartsOfTheChain) {
@@ -237,7 +235,7 @@ TEST_F(Lifetime, UnloadMenuWindowAndCloseChildOfClosePartsOfTheChain) {
     EXPECT_FALSE(desk.IsWindow(child));
     EXPECT_EQ(parent->m_hWndChild, 0);
     EXPECT_EQ(parent->m_ChildKey, u"");
-    EXPECT_EQ(c.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+    EXPECT_EQ(c.m_OpenMenus, std::vector<Handle>{top});
 
     c.UnloadMenuWindow(top);
     EXPECT_EQ(menuWindowsLoaded(), 0u);
@@ -322,7 +320,7 @@ TEST_F(Lifetime, DestroyingTheControlsWindowClosesItsMenusAndOnlyThose) {
     EXPECT_EQ(a.m_hWndLastMenu, 0);
     EXPECT_FALSE(a.m_ToolTipForm);
     EXPECT_TRUE(desk.IsWindow(other));
-    EXPECT_EQ(b.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(other)});
+    EXPECT_EQ(b.m_OpenMenus, std::vector<Handle>{other});
     EXPECT_EQ(hookClientCount(), controlsOnly + 1);
 
     input->TapKey(vk::VK_ESCAPE);  // b's level takes it and closes
