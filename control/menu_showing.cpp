@@ -127,7 +127,12 @@ void Velmora30::CloseMenus() {
     ClearToolTip();
 }
 
-void Velmora30::HideMenus() { KillAllMenus(); }
+// The tooltip goes with the menus: left up, it would stay on the screen with nothing to take it
+// down. (The other controls' levels take their own tooltips as they unload.)
+void Velmora30::HideMenus() {
+    KillAllMenus();
+    ClearToolTip();
+}
 
 // Like Menus.Clear, the levels showing the menus go first: a level left up would name, in its
 // events, whatever menu the host adds at its position next.

@@ -62,6 +62,7 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
                        static_cast<int>(roundHalfEven(heightTw / m_TwipsPerPixelY)),
                        swp::SWP_SHOWWINDOW | swp::SWP_NOACTIVATE | swp::SWP_NOMOVE);
         m_ToolTipForm = w;
+        shownFor_ = 0;
         return true;
     } catch (const AutomationError&) {
         if (w) w->Unload();
@@ -69,7 +70,18 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
     }
 }
 
+bool ToolTipHost::showFor(Handle forLevel, const std::u16string& text) {
+    if (!ShowToolTipAtCursor(text)) return false;
+    shownFor_ = forLevel;
+    return true;
+}
+
+void ToolTipHost::clearOf(Handle forLevel) {
+    if (m_ToolTipForm && forLevel != 0 && shownFor_ == forLevel) ClearToolTip();
+}
+
 void ToolTipHost::ClearToolTip() {
+    shownFor_ = 0;
     if (!m_ToolTipForm) return;
     std::shared_ptr<frmToolTip> w = std::move(m_ToolTipForm);
     m_ToolTipForm.reset();

@@ -118,8 +118,6 @@ TEST_F(Input, ATooltipShowsAfterThePreDelayInTheControlsColours) {
     const Handle tip = c.m_ToolTipForm->hWnd();
     EXPECT_TRUE(desk.IsWindowVisible(tip));
     EXPECT_EQ(desk.windowPixel(tip, 3, 3), back);
-    c.HideMenus();
-    EXPECT_TRUE(c.m_ToolTipForm);  // HideMenus leaves the tooltip
     c.CloseMenus();
     EXPECT_FALSE(desk.IsWindow(tip));
 }

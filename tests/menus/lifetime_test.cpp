@@ -118,7 +118,7 @@ TEST_F(Lifetime, PopUpMenuIgnoresEnabled) {
     EXPECT_NE(popUp(c, u"File"), 0);
 }
 
-TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadButNotTheTooltip) {
+TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadAndTheTooltip) {
     Velmora30& a = newControl();
     Velmora30& b = newControl();
     sampleMenus(a);
@@ -134,8 +134,92 @@ TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadButNotTheToolti
     EXPECT_EQ(a.m_OpenMenuCount(), 0);
     EXPECT_TRUE(b.m_OpenMenus.empty());  // b's level left b's list as it unloaded
     EXPECT_EQ(a.m_hWndLastMenu, 0);
-    ASSERT_TRUE(a.m_ToolTipForm);
-    EXPECT_TRUE(a.m_ToolTipForm->isLoaded());
+    EXPECT_FALSE(a.m_ToolTipForm);
+}
+
+// Whatever closes a level takes the tooltip it put up, also when it never tells the tooltip (the
+// host's calls, another control's HideMenus); what leaves the level up leaves its tooltip.
+TEST_F(Lifetime, NoTooltipOutlivesTheLevelThatPutItUp) {
+    using Act = std::function<void(Velmora30& c, Velmora30& other)>;
+    auto fileItems = [](Velmora30& c) { return c.Menus()->Item(Variant::string(u"File"))->MenuItems(); };
+    struct Case {
+        const char* name;
+        Act act;
+        bool closes;
+    } cases[] = {
+        {"HideMenus", [](Velmora30& c, Velmora30&) { c.HideMenus(); }, true},
+        {"HideMenus of another control", [](Velmora30&, Velmora30& o) { o.HideMenus(); }, true},
+        {"ClearAll", [](Velmora30& c, Velmora30&) { c.ClearAll(); }, true},
+        {"Menus.Clear", [](Velmora30& c, Velmora30&) { c.Menus()->Clear(); }, true},
+        {"removing the shown menu", [](Velmora30& c, Velmora30&) { c.Menus()->Remove(Variant::string(u"File")); }, true},
+        {"removing the item under the tooltip", [&](Velmora30& c, Velmora30&) { fileItems(c)->Remove(Variant::string(u"open")); }, true},
+        {"clearing the shown menu's items", [&](Velmora30& c, Velmora30&) { fileItems(c)->Clear(); }, true},
+        {"Terminate", [](Velmora30& c, Velmora30&) { c.Terminate(); }, true},
+        {"removing an item of a menu not shown",
+         [](Velmora30& c, Velmora30&) { c.Menus()->Item(Variant::string(u"Edit"))->MenuItems()->Remove(Variant::string(u"cut")); },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        input->MoveMouse(5, 5);
+        Velmora30& c = newControl();
+        Velmora30& other = newControl();
+        sampleMenus(c);
+        c.SetToolTipPreTime(100);
+        const Handle top = popUp(c, u"File");
+        ASSERT_NE(top, 0);
+        moveTo(top, 30, kOpenY);
+        input->Advance(200);
+        ASSERT_TRUE(c.m_ToolTipForm) << "the pointer resting on Open put no tooltip up";
+        const Handle tip = c.m_ToolTipForm->hWnd();
+
+        k.act(c, other);
+        EXPECT_EQ(desk.IsWindow(top), !k.closes);
+        EXPECT_EQ(desk.IsWindow(tip), !k.closes);
+        EXPECT_EQ(static_cast<bool>(c.m_ToolTipForm), !k.closes);
+        c.CloseMenus();
+    }
+}
+
+// A level takes only its own tooltip: a child closing leaves its parent's, and the child's goes
+// with the child while the parent stays.
+TEST_F(Lifetime, AClosingChildTakesItsOwnTooltipAndLeavesItsParents) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    c.SetToolTipPreTime(100);
+    auto menus = c.Menus();
+    menus->Item(Variant::string(u"Recent"))->MenuItems()->Item(Variant::string(u"one"))->SetToolTipText(u"first");
+    auto recentItems = [&] { return menus->Item(Variant::string(u"Recent"))->MenuItems(); };
+    auto openChild = [&](Handle top) {
+        moveTo(top, 30, kRecentY);
+        DoEvents();
+        return level(top)->m_hWndChild;
+    };
+
+    const Handle top = popUp(c, u"File");
+    Handle child = openChild(top);
+    ASSERT_NE(child, 0);
+    ASSERT_TRUE(c.showToolTipFor(top, u"the parent's"));
+    const Handle parentTip = c.m_ToolTipForm->hWnd();
+    recentItems()->Remove(Variant::string(u"two"));  // the child's menu changes: the child goes
+    EXPECT_FALSE(desk.IsWindow(child));
+    EXPECT_TRUE(desk.IsWindow(top));
+    EXPECT_TRUE(desk.IsWindow(parentTip)) << "the parent's tooltip went with the child";
+
+    c.CloseMenus();
+    input->MoveMouse(5, 5);
+    const Handle again = popUp(c, u"File");
+    child = openChild(again);
+    ASSERT_NE(child, 0);
+    moveTo(child, 30, kNewY);
+    input->Advance(200);
+    ASSERT_TRUE(c.m_ToolTipForm) << "One's tooltip";
+    const Handle childTip = c.m_ToolTipForm->hWnd();
+    recentItems()->Clear();
+    EXPECT_FALSE(desk.IsWindow(child));
+    EXPECT_TRUE(desk.IsWindow(again));
+    EXPECT_FALSE(desk.IsWindow(childTip));
+    EXPECT_FALSE(c.m_ToolTipForm);
 }
 
 TEST_F(Lifetime, CloseMenusAlsoClosesTheTooltip) {
