@@ -36,7 +36,9 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         look.imageHeight = m_ImageHeight;
         look.spacing = m_MenuItemSpacing;
         look.rightToLeft = m_RightToLeft != VFalse;
-        look.menuShadows = m_MenuShadows != VFalse;
+        // Under high contrast the system's colours, and no blended shadow, as the system menu.
+        look.highContrast = platform().IsHighContrast();
+        look.menuShadows = m_MenuShadows != VFalse && !look.highContrast;
         look.icons.hIML = static_cast<Handle>(m_hIML);
         look.icons.imageList = m_ptrVb6ImageList;
         st.twipsPerPixelX = m_TwipsPerPixelX;

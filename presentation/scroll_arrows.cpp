@@ -4,6 +4,7 @@
 
 #include "runtime/ole_color.h"
 #include "presentation/item_paint.h"
+#include "presentation/level_colours.h"
 #include "presentation/palette.h"
 #include "presentation/text.h"
 
@@ -140,7 +141,7 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
     try {
         Platform& p = platform();
         const Handle hdc = w.hDC();
-        const Color back = MenuBackColor(look.style, look.theme).color();
+        const Color back = levelBack(look);
         const bool atEnd = up ? v.first == 0 : v.first >= lastFirstRow(v);
         const Handle previous = p.SelectObject(hdc, w.ArrowFont());
         p.SetBkModeTransparent(hdc);
@@ -149,7 +150,7 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
         FilledBox(hdc, 1, top, right - 1, bottom, back);
         Size s;
         p.GetTextExtentPoint32A(hdc, glyph, s);
-        p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : rgb(0, 0, 0));
+        p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : levelGlyph(look, false));
         p.TextOutA(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
         if (previous) p.SelectObject(hdc, previous);
     } catch (const AutomationError&) {

@@ -122,6 +122,7 @@ public:
     double TwipsPerPixelX() override { return twipsX_; }
     double TwipsPerPixelY() override { return twipsY_; }
     Color GetSysColor(int index) override;
+    bool IsHighContrast() override { return highContrast_; }
     std::u16string ModuleBaseName() override { return u"qorVelmora30"; }
 
     // ---- monitors and accessibility (monitors.cpp) ----
@@ -196,6 +197,7 @@ public:
     // VkKeyScanExA answers for an extra layout (character -> shift state << 8 | virtual key).
     void addKeyboardLayout(std::uintptr_t layout, const std::map<char, std::int16_t>& table);
     void setSysColor(int index, Color c) { sysColors_[index] = c; }
+    void setHighContrast(bool on) { highContrast_ = on; }
     // Bitmaps LoadBitmapResource finds before the embedded ones; pixels 0x00RRGGBB, top row first.
     void addBitmapResource(const std::u16string& name, int w, int h, const std::vector<std::uint32_t>& pixels);
 
@@ -361,6 +363,7 @@ private:
     std::vector<std::uintptr_t> layouts_{0x04090409};
     std::map<std::uintptr_t, std::map<char, std::int16_t>> extraLayouts_;
     std::map<int, Color> sysColors_;
+    bool highContrast_ = false;
     struct ResourceBitmap {
         int w = 0, h = 0;
         std::vector<std::uint32_t> pixels;
