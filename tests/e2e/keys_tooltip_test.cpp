@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/e2e/host_fixture.h"
+#include "tests/e2e/sys_colours.h"
 
 namespace vm::e2e {
 namespace {
@@ -258,6 +259,27 @@ TEST_F(ToolTips, LeavingTheItemBeforeThePreDelayShowsNone) {
     EXPECT_GE(p().GetTickCount() - back, 400u + 25u) << "the first visit's timer was not cancelled";
 }
 
+// A dark tooltip colour of the user's scheme (set as a scheme does, with SetSysColors): the text
+// comes from the same source as the background, so it is not left black on black.
+TEST_F(ToolTips, OnADarkSystemTooltipColourTheTextIsTheSystemsToo) {
+    const ScopedSysColours dark({{COLOR_INFOBK, rgb(0, 0, 0)}, {COLOR_INFOTEXT, rgb(255, 255, 255)}});
+    ASSERT_TRUE(dark.ok());
+
+    ASSERT_TRUE(c().ShowToolTip(u"Opens a file", 300, 300));
+    const Handle tip = c().m_ToolTipForm->hWnd();
+    const Rect tr = rectOf(tip);
+    ASSERT_TRUE(input().WaitFor([&] { return screenPixel(p(), tr.left + 3, tr.top + 3) == rgb(0, 0, 0); }, kBound))
+        << "the tooltip is not on the system's tooltip colour";
+    int light = 0;
+    for (int y = tr.top + 4; y < tr.bottom - 8; ++y)
+        for (int x = tr.left + 6; x < tr.right - 10; ++x) {
+            const Color k = screenPixel(p(), x, y);
+            if (redOf(k) + greenOf(k) + blueOf(k) > 3 * 128) ++light;
+        }
+    EXPECT_GT(light, 20) << "the text is dark on the dark tooltip";
+    c().ClearToolTip();
+}
+
 // Each way the host closes the menus takes the tooltip off the screen, long before its
 // post-delay would: the host's calls, a removal from the shown menu, and the control's end.
 TEST_F(ToolTips, EveryPathThatClosesTheMenusTakesTheTooltipAlong) {
@@ -278,7 +300,7 @@ TEST_F(ToolTips, EveryPathThatClosesTheMenusTakesTheTooltipAlong) {
         c().ClearAll();
         sampleMenus();
         c().SetToolTipPreTime(100);
-        c().SetToolTipPostTime(60000);
+        c().SetToolTipPostTime(30000);
         input().MoveMouse(kParked.x, kParked.y);
         const Handle top = popUp(u"File", 150, 150);
         ASSERT_NE(top, 0);
