@@ -39,7 +39,6 @@ struct ToolTipHost {
     bool showFor(Handle forLevel, const std::u16string& text);
     // Only the tooltip forLevel put up goes: a level closing must not take another's tooltip.
     void clearOf(Handle forLevel);
-    Handle shownFor() const { return shownFor_; }
 
 private:
     Handle shownFor_ = 0;  // the level the shown tooltip belongs to; 0 for none
