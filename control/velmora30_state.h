@@ -48,7 +48,8 @@ struct Velmora30State {
     std::shared_ptr<AutomationObject> m_ptrVb6ImageList;  // the host's own image-list control, or none
     std::int16_t m_TwipsPerPixelX = 0;
     std::int16_t m_TwipsPerPixelY = 0;
-    // m_OpenMenus, m_OpenMenuCount and m_hWndLastMenu live in the MenuLifetime base of the control.
+    // m_OpenMenus (its count is m_OpenMenuCount()) and m_hWndLastMenu live in the control's
+    // MenuLifetime base.
 };
 
 }  // namespace vm

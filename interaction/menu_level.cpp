@@ -56,6 +56,11 @@ void MenuLevel::OnUnload() {
     // outside), the level leaves the open-menu list, its parent forgets it, and nothing may route
     // to it or resolve its token afterwards.
     TrapErrors([&] { leaveOwnerAndParent(); });
+    // Nor may the tooltip it put up stay: HideMenus, ClearAll and a removal close levels without
+    // a word to the tooltip, and other controls' levels close with KillAllMenus too.
+    TrapErrors([&] {
+        if (MenuOwner* owner = cMenuPanel()) owner->clearToolTipOf(m_hWndMB);
+    });
     DetachLevelAccessible(*this);
     subclassServer().DetachAll(this);
     m_Subclassed = false;
@@ -749,7 +754,7 @@ void MenuLevel::preTick() {
 void MenuLevel::displayTick() {
     if (!m_TipPending) return;
     m_TipPending = false;
-    if (MenuOwner* owner = cMenuPanel()) m_TipVisible = owner->ShowToolTipAtCursor(m_TipText);
+    if (MenuOwner* owner = cMenuPanel()) m_TipVisible = owner->showToolTipFor(m_hWndMB, m_TipText);
     m_TipItem = m_CurItem;
     ToolTipPostTimer.SetEnabled(false);
     ToolTipPostTimer.SetEnabled(true);

@@ -7,6 +7,7 @@
 #include "model/control_error.h"
 #include "runtime/ole_color.h"
 #include "presentation/arrow_glyph.h"
+#include "presentation/level_colours.h"
 #include "presentation/palette.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"
@@ -99,10 +100,10 @@ void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y
     if (icons.hIML != 0) platform().ImageListDraw(icons.hIML, icon - 1, w.hDC(), x, y, ILD_TRANSPARENT);
 }
 
-void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled) {
+void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, Color ink) {
     const int x = rnd((right - left) / 2.0 + left - 2);
     const int y = checkGlyphY(top, bottom);
-    const Color c = enabled ? rgb(0, 0, 0) : grayText();
+    const Color c = enabled ? ink : grayText();
     static constexpr int kTick[14][2] = {{-2, -3}, {-2, -2}, {-1, -2}, {-1, -1}, {0, -1}, {0, 0}, {1, -1},
                                          {1, -2},  {2, -2},  {2, -3},  {3, -3},  {3, -4}, {4, -4}, {4, -5}};
     for (const auto& d : kTick) platform().SetPixelV(hdc, x + d[0], y + d[1], c);
@@ -158,9 +159,11 @@ RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC
         const int right = BorderRight(look, sw);
         const int c = look.iconColumnWidth;
         w.AboutToDraw(Rect{0, 0, rnd(sw), rnd(sh)});
-        w.SetBackColor(MenuBackColor(look.style, look.theme).color());
-        Box(w.hDC(), 0, 0, right, bottom, MenuBorderColor(look.style, look.theme).color());
-        if (look.style == tsMS2003) {
+        w.SetBackColor(levelBack(look));
+        Box(w.hDC(), 0, 0, right, bottom, levelBorder(look));
+        if (look.highContrast) {
+            // No gradient strip and no band: the whole menu is the system's menu colour.
+        } else if (look.style == tsMS2003) {
             const int x0 = look.rightToLeft ? right - c : 1;
             platform().StretchBlt(w.hDC(), x0, 2, c, bottom - 3, margins.hdc(), 0, MarginStripRow(look.theme), 24, 3,
                                   rop::SRCCOPY);
@@ -200,25 +203,25 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
                 const RowPlaces at = rowPlaces(look, row, ht, d);
                 const int yi = at.yi, yb = at.yb;
                 if (item.checked) {
-                    FilledBox(hdc, xi - 2, yi - 3, xr + 1, yb + 1, CheckFillColor(look.style, look.theme).color());
-                    Box(hdc, xi - 2, yi - 3, xr + 1, yb + 1, CheckFrameColor(look.style, look.theme).color());
+                    FilledBox(hdc, xi - 2, yi - 3, xr + 1, yb + 1, levelCheckFill(look, false));
+                    Box(hdc, xi - 2, yi - 3, xr + 1, yb + 1, levelCheckFrame(look, false));
                 }
                 if (look.icons.hasImages() && icon != 0)
                     DrawItemIcon(w, look.icons, icon, xi, yi);
                 else if (item.checked)
-                    DrawCheckGlyph(hdc, xi, xr, yi, yb, item.enabled);
+                    DrawCheckGlyph(hdc, xi, xr, yi, yb, item.enabled, levelGlyph(look, false));
 
                 // The row's own rectangle and colour serve the arrow and the hot key even when
                 // the caption is empty, so they never land on another item's row.
                 const Rect rc = captionRect(look, W, wcap, at.yt, ht);
-                setTextColor(w, item.enabled ? resolveOleColor(item.foreColor) : grayText());
+                setTextColor(w, item.enabled ? levelItemText(look, item.foreColor) : grayText());
                 if (!item.caption.empty())
                     DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
                 if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
                 if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
             } else {
                 const int y = separatorY(look, row, d);
-                const Color sep = SeparatorColor(look.style, look.theme).color();
+                const Color sep = levelSeparator(look);
                 if (!look.rightToLeft)
                     HLine(hdc, c + 4, look.menuShadows ? W - 7 : W - 1, y, sep);
                 else
@@ -332,10 +335,10 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         w.AboutToDraw(band);
 
         if (r.enabled) {
-            FilledBox(hdc, 2, a, xh, yh, HighlightFillColor(look.style, look.theme).color());
+            FilledBox(hdc, 2, a, xh, yh, levelHighlightFill(look));
             if (r.checked) {
-                FilledBox(hdc, xi - 2, yi - 2, xr + 1, yb + 1, CheckFillColor(look.style, look.theme).color());
-                Box(hdc, xi - 2, yi - 2, xr + 1, yb + 1, CheckFrameColor(look.style, look.theme).color());
+                FilledBox(hdc, xi - 2, yi - 2, xr + 1, yb + 1, levelCheckFill(look, true));
+                Box(hdc, xi - 2, yi - 2, xr + 1, yb + 1, levelCheckFrame(look, true));
             }
         } else if (!look.rightToLeft) {
             FilledBox(hdc, c + 2, a, xh, yh, w.BackColor());
@@ -348,14 +351,9 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         if (r.icon != 0)
             DrawItemIcon(w, look.icons, r.icon, xi, yi);
         else if (r.checked)
-            DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled);
+            DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled, levelGlyph(look, true));
 
-        Color text = rgb(0, 0, 0);
-        if (!r.enabled)
-            text = grayText();
-        else if (look.style == tsMSIE && look.theme != XPSilver)
-            text = rgb(255, 255, 255);
-        setTextColor(w, text);
+        setTextColor(w, r.enabled ? levelHighlightText(look) : grayText());
         if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
         if (r.isSubMenu) {
             const Rect ar = DrawSubMenuArrow(w, look, rc, PainterSide::Window);
@@ -366,7 +364,7 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         if (!r.hotKey.empty()) DrawHotKeyText(w, look, rc, r.hotKey);
 
         if (look.style != tsMSIE && !(!r.enabled && mouseHighlight))
-            Box(hdc, 2, a, xh, yh, CheckFrameColor(look.style, look.theme).color());
+            Box(hdc, 2, a, xh, yh, levelHighlightFrame(look));
         w.ShowDrawing(band);
     } catch (const AutomationError&) {
         // An unknown look ends the highlight; what was drawn stays.

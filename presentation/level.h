@@ -50,6 +50,7 @@ struct LevelLook {
     std::int16_t spacing = 9;           // m_MenuItemSpacing, S
     bool rightToLeft = false;           // m_RightToLeft
     bool menuShadows = true;
+    bool highContrast = false;          // the system's colours, no gradient (and no shadow, by the builder)
     bool placedLeft = false;            // NOT m_NotPlacedLeft
     IconSource icons;                   // m_hIML and ptrVb6ImageList
     // The level's rows as sizing laid them out; without them the painters lay the rows out

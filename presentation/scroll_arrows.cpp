@@ -5,6 +5,7 @@
 #include "runtime/ole_color.h"
 #include "presentation/item_paint.h"
 #include "presentation/arrow_glyph.h"
+#include "presentation/level_colours.h"
 #include "presentation/palette.h"
 #include "presentation/text.h"
 
@@ -129,7 +130,7 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
     try {
         Platform& p = platform();
         const Handle hdc = w.hDC();
-        const Color back = MenuBackColor(look.style, look.theme).color();
+        const Color back = levelBack(look);
         const bool atEnd = up ? v.first == 0 : v.first >= lastFirstRow(v);
         const Handle previous = p.SelectObject(hdc, w.ArrowFont());
         p.SetBkModeTransparent(hdc);
@@ -137,7 +138,7 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
         const char glyph = up ? '5' : '6';
         FilledBox(hdc, 1, top, right - 1, bottom, back);
         const Size s = arrowGlyphExtent(hdc, std::string_view(&glyph, 1));
-        p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : rgb(0, 0, 0));
+        p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : levelGlyph(look, false));
         drawArrowGlyph(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
         if (previous) p.SelectObject(hdc, previous);
     } catch (const AutomationError&) {
