@@ -148,46 +148,44 @@ void Velmora30::ClearAll() {
 
 void Velmora30::RaiseMenuItemEvent(std::int16_t MenuIndex, std::int16_t MenuItemIndex, const std::u16string& name,
                                    std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst) {
-    const std::int32_t token = token_;
-    if (closeFirst) CloseBeforeClick(this);
-    KeystrokeReachesHost();
-    // A handler that ran meanwhile may have terminated or destroyed this control.
-    if (token != 0 && tokenTable<Velmora30>().resolve(token) != this) return;
-    enum class Kind { Click, Down, Move, Up } kind;
+    // Compared binary, as the host's event names are spelled.
+    std::optional<ItemEventKind> kind;
     if (name == u"MenuItemClick")
-        kind = Kind::Click;
+        kind = ItemEventKind::Click;
     else if (name == u"MenuItemMouseDown")
-        kind = Kind::Down;
+        kind = ItemEventKind::MouseDown;
     else if (name == u"MenuItemMouseMove")
-        kind = Kind::Move;
+        kind = ItemEventKind::MouseMove;
     else if (name == u"MenuItemMouseUp")
-        kind = Kind::Up;
-    else
-        return;
+        kind = ItemEventKind::MouseUp;
+    deliverItemEvent(static_cast<Handle>(m_hWnd), ItemEvent{kind, MenuIndex, MenuItemIndex, Button, Shift, X, Y},
+                     closeFirst);
+}
 
+void Velmora30::raiseItemEvent(const ItemEvent& e) {
     // Copies: the host's handler may change the store, or end the control.
-    const std::u16string menuKey = store().MenuRecord(MenuIndex).cMKey;
-    const std::u16string itemKey = store().ItemRecord(MenuIndex, MenuItemIndex).cMIKey;
+    const std::u16string menuKey = store().MenuRecord(e.menuIndex).cMKey;
+    const std::u16string itemKey = store().ItemRecord(e.menuIndex, e.itemIndex).cMIKey;
     Velmora30Events* ev = events_;
-    if (!ev) return;
-    switch (kind) {
-        case Kind::Click:
-            ev->MenuItemClick(MenuIndex, menuKey, MenuItemIndex, itemKey);
+    if (!ev || !e.kind) return;
+    switch (*e.kind) {
+        case ItemEventKind::Click:
+            ev->MenuItemClick(e.menuIndex, menuKey, e.itemIndex, itemKey);
             break;
-        case Kind::Down:
-            ev->MenuItemMouseDown(MenuIndex, menuKey, MenuItemIndex, itemKey, Button, Shift, X, Y);
+        case ItemEventKind::MouseDown:
+            ev->MenuItemMouseDown(e.menuIndex, menuKey, e.itemIndex, itemKey, e.button, e.shift, e.x, e.y);
             break;
-        case Kind::Move:
-            ev->MenuItemMouseMove(MenuIndex, menuKey, MenuItemIndex, itemKey, Button, Shift, X, Y);
+        case ItemEventKind::MouseMove:
+            ev->MenuItemMouseMove(e.menuIndex, menuKey, e.itemIndex, itemKey, e.button, e.shift, e.x, e.y);
             break;
-        case Kind::Up:
-            ev->MenuItemMouseUp(MenuIndex, menuKey, MenuItemIndex, itemKey, Button, Shift, X, Y);
+        case ItemEventKind::MouseUp:
+            ev->MenuItemMouseUp(e.menuIndex, menuKey, e.itemIndex, itemKey, e.button, e.shift, e.x, e.y);
             break;
     }
 }
 
 void Velmora30::raiseClick(std::int16_t MenuIndex, std::int16_t MenuItemIndex) {
-    RaiseMenuItemEvent(MenuIndex, MenuItemIndex, u"MenuItemClick", 0, 0, 0, 0, false);
+    deliverItemEvent(static_cast<Handle>(m_hWnd), ItemEvent{ItemEventKind::Click, MenuIndex, MenuItemIndex}, false);
 }
 
 // ---------------------------------------------------------------- hot keys

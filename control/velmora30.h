@@ -148,8 +148,11 @@ public:
     void CloseChildOf(Handle h) override;
     void AddOpenMenu(Handle h) override;
     void RemoveOpenMenu(Handle h) override;
+    // The design's entry for an item event by name; it goes the one way every item event goes
+    // (deliverItemEvent), and a name other than the four events raises nothing.
     void RaiseMenuItemEvent(std::int16_t MenuIndex, std::int16_t MenuItemIndex, const std::u16string& name,
-                            std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst) override;
+                            std::int16_t Button, std::int16_t Shift, float X, float Y, bool closeFirst);
+    void raiseItemEvent(const ItemEvent& e) override;
     using MenuLifetime::KillAllMenus;  // every menu window of every control on this thread
     // Closes, with their children, the open levels that show a menu at a position first..last: a
     // removal from a shown menu must not leave a level whose next event names whatever moved

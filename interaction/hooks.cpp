@@ -77,7 +77,7 @@ private:
 
 }  // namespace
 
-void KeystrokeReachesHost() {
+void keystrokeReachesHost() {
     if (!g_inFlight.armed || !hasPlatform()) return;
     // A second offer the system still holds comes now, before the handler, and is swallowed.
     platform().ProcessPendingMessages();

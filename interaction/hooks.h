@@ -53,7 +53,7 @@ inline void HookRemoveMenu(std::int32_t token) { HookRemoveClient(token, hookkin
 // A host's handler is about to run for what the keystroke under way chose (if one is under way):
 // lets pending messages run so that the system's second offer of that keystroke, if it makes one,
 // is swallowed now; after this call every keystroke goes where it would go without the control.
-void KeystrokeReachesHost();
+void keystrokeReachesHost();
 
 // The hook procedure given to the platform.
 std::intptr_t KeyboardProc(int nCode, std::uintptr_t wParam, std::intptr_t lParam);

@@ -235,10 +235,11 @@ bool MenuLevel::cursorInside(vm::Point* rel) {
     return rc.contains(c);
 }
 
-void MenuLevel::raise(std::int16_t itemIndex, const char16_t* name, int button, int shift, float xTw, float yTw) {
-    if (MenuOwner* owner = cMenuPanel())
-        owner->RaiseMenuItemEvent(m_MenuIndex, itemIndex, name, static_cast<std::int16_t>(button),
-                                  static_cast<std::int16_t>(shift), xTw, yTw, false);
+void MenuLevel::raise(std::int16_t itemIndex, ItemEventKind kind, int button, int shift, float xTw, float yTw) {
+    if (cMenuPanel())
+        deliverItemEvent(m_hWndControl, ItemEvent{kind, m_MenuIndex, itemIndex, static_cast<std::int16_t>(button),
+                                                  static_cast<std::int16_t>(shift), xTw, yTw},
+                         false);
 }
 
 // ---------------------------------------------------------------- pointer
@@ -314,7 +315,7 @@ void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int 
         if (i != m_TipItem) ArmToolTip(m_TipText);
         closeChildForCaption();
     }
-    raise(i, u"MenuItemMouseMove", button, shift, xTw, yTw);
+    raise(i, ItemEventKind::MouseMove, button, shift, xTw, yTw);
 }
 
 void MenuLevel::onSeparator() {
@@ -337,7 +338,7 @@ void MenuLevel::MouseDown(int button, int shift, float x, float y) {
         const std::int16_t pressed = ItemFromY(y);
         if (pressed <= 0) return;
         m_ClickItem = pressed;
-        raise(pressed, u"MenuItemMouseDown", button, shift, xTw, yTw);
+        raise(pressed, ItemEventKind::MouseDown, button, shift, xTw, yTw);
     });
 }
 
@@ -359,12 +360,9 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
         }
         const std::int16_t menuIndex = m_MenuIndex, clicked = m_ClickItem;
         const Handle control = m_hWndControl;
-        raise(clicked, u"MenuItemMouseUp", button, shift, xTw, yTw);
+        raise(clicked, ItemEventKind::MouseUp, button, shift, xTw, yTw);
         if (shownRecordChanged_) return;
-        // The host's handler may have destroyed the control: find it again each time.
-        MenuLifetime::CloseBeforeClick(menuOwnerOfWindow(control));
-        if ((owner = menuOwnerOfWindow(control)))
-            owner->RaiseMenuItemEvent(menuIndex, clicked, u"MenuItemClick", 0, 0, 0, 0, false);
+        deliverItemEvent(control, ItemEvent{ItemEventKind::Click, menuIndex, clicked}, true);
     });
 }
 
@@ -384,8 +382,8 @@ void MenuLevel::Click() {
 void MenuLevel::clickRoutine() {
     auto keep = shared_from_this();
     TrapErrors([&] {
-        if (MenuOwner* owner = cMenuPanel())
-            owner->RaiseMenuItemEvent(m_MenuIndex, m_ClickItem, u"MenuItemClick", 0, 0, 0, 0, true);
+        if (cMenuPanel())
+            deliverItemEvent(m_hWndControl, ItemEvent{ItemEventKind::Click, m_MenuIndex, m_ClickItem}, true);
         else
             closeOrphans();
     });

@@ -139,7 +139,7 @@ private:
     void postTick();
     void displayTick();
     std::int16_t highlightedCaption();
-    void raise(std::int16_t item, const char16_t* name, int button, int shift, float xTw, float yTw);
+    void raise(std::int16_t item, ItemEventKind kind, int button, int shift, float xTw, float yTw);
     bool replacementPending() const;
     void leaveOwnerAndParent();
     void closeOrphans();

@@ -98,7 +98,7 @@ void MenuLifetime::closeMenuWindows(Handle onlyOf) {
     });
 }
 
-void MenuLifetime::CloseBeforeClick(MenuOwner* owner) {
+void MenuLifetime::closeBeforeClick(MenuOwner* owner) {
     if (owner) owner->CloseMenus();
     DoEvents();
 }

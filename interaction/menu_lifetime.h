@@ -6,7 +6,7 @@
 // The closing paths: KillAllMenus (every menu window of the thread), CloseMenusOf (those of one
 // control window, when that window dies), UnloadMenuWindow (one level and its children),
 // CloseChildOf (the child of a level), CloseLevelsShowing (the levels of menus the host changed
-// while they show) and CloseBeforeClick (the close-first step of a click).
+// while they show) and closeBeforeClick (the close-first step of a click).
 // A level that unloads by any other way leaves the list itself (MenuLevel::OnUnload).
 #pragma once
 
@@ -49,7 +49,7 @@ public:
     void CloseLevelsShowing(Handle ofControl, std::int16_t first, std::int16_t last);
     // The close-first step of a click: the owner's menus close (owner may be nullptr when it has
     // gone), then pending messages run before the host hears the click.
-    static void CloseBeforeClick(MenuOwner* owner);
+    static void closeBeforeClick(MenuOwner* owner);
 
     std::vector<Handle> m_OpenMenus;  // m_OpenMenus[0] is entry 1 of the open-menu list
     std::int32_t m_hWndLastMenu = 0;  // the menu window that last entered the open-menu list

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "interaction/item_event.h"
 #include "model/menu_types.h"
 #include "platform/types.h"
 
@@ -25,8 +26,9 @@ public:
     virtual void CloseChildOf(Handle h) = 0;
     virtual void AddOpenMenu(Handle h) = 0;
     virtual void RemoveOpenMenu(Handle h) = 0;
-    virtual void RaiseMenuItemEvent(std::int16_t menuIndex, std::int16_t itemIndex, const std::u16string& name,
-                                    std::int16_t button, std::int16_t shift, float x, float y, bool closeFirst) = 0;
+    // Raises e to the host now, reading the keys from the store as they are at this moment.
+    // Everything that comes before it is deliverItemEvent's (interaction/item_event.h).
+    virtual void raiseItemEvent(const ItemEvent& e) = 0;
 
     // ---- what the host monitor reads ----
     virtual const std::vector<Handle>& OpenMenus() const = 0;  // m_OpenMenus, in order

@@ -34,7 +34,7 @@
 namespace vm::test {
 
 
-using Event = ItemEvent;
+using Event = HeardEvent;
 
 class TestControl : public MenuOwner, public MenuLifetime {
 public:
@@ -99,21 +99,19 @@ public:
         removeLog.push_back(h);
         MenuLifetime::RemoveOpenMenu(h);
     }
-    void RaiseMenuItemEvent(std::int16_t m, std::int16_t i, const std::u16string& name, std::int16_t button,
-                            std::int16_t shift, float x, float y, bool closeFirst) override {
-        if (closeFirst) CloseBeforeClick(this);
-        KeystrokeReachesHost();
+    void raiseItemEvent(const ItemEvent& ie) override {
+        static const char* const kNames[] = {"Click", "Down", "Move", "Up"};
+        const std::int16_t m = ie.menuIndex, i = ie.itemIndex;
         Event e;
-        e.name = name == u"MenuItemClick" ? "Click" : name == u"MenuItemMouseDown" ? "Down"
-               : name == u"MenuItemMouseUp" ? "Up" : name == u"MenuItemMouseMove" ? "Move" : "?";
+        e.name = ie.kind ? kNames[static_cast<int>(*ie.kind)] : "?";
         e.menu = m;
         e.item = i;
         e.menuKey = store.MenuRecord(m).cMKey;
         e.itemKey = store.ItemRecord(m, i).cMIKey;
-        e.button = button;
-        e.shift = shift;
-        e.x = x;
-        e.y = y;
+        e.button = ie.button;
+        e.shift = ie.shift;
+        e.x = ie.x;
+        e.y = ie.y;
         e.levelsLoaded = menuWindowsLoaded();
         events.push_back(e);
         if (onEvent) onEvent(e);
@@ -137,7 +135,9 @@ public:
         ctx.enabled = enabled;
         ctx.index = &index;
         ctx.revision = revision;
-        ctx.raiseClick = [this](std::int16_t m, std::int16_t i) { RaiseMenuItemEvent(m, i, u"MenuItemClick", 0, 0, 0, 0, false); };
+        ctx.raiseClick = [this](std::int16_t m, std::int16_t i) {
+            deliverItemEvent(hwnd, ItemEvent{ItemEventKind::Click, m, i}, false);
+        };
         return vm::ProcessHotKey(ctx, vk, keyUp, alt, shift);
     }
 

@@ -7,18 +7,17 @@
 namespace vm::test {
 namespace {
 
-// Records where the level's rows stood when an event reached the control: a close-first click
-// closes the level before the log sees it.
+// Records where the level's rows stood when a click began: a close-first click closes the level
+// (through CloseMenus) before the event reaches the control.
 class ScrollControl : public TestControl {
 public:
     using TestControl::TestControl;
-    void RaiseMenuItemEvent(std::int16_t m, std::int16_t i, const std::u16string& name, std::int16_t button,
-                            std::int16_t shift, float x, float y, bool closeFirst) override {
+    void CloseMenus() override {
         firstRowAtEvent = -1;
         for (Form* f : loadedForms())
             if (auto* l = dynamic_cast<MenuLevel*>(f); l && l->scroller())
                 firstRowAtEvent = static_cast<int>(l->scroller()->view().first);
-        TestControl::RaiseMenuItemEvent(m, i, name, button, shift, x, y, closeFirst);
+        TestControl::CloseMenus();
     }
     int firstRowAtEvent = -1;
 };

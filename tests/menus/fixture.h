@@ -32,7 +32,7 @@ inline const std::vector<bool> kFileRows = {true, true, false, true, true};
 inline const int kNewY = rowMidIn(kFileRows, 1), kOpenY = rowMidIn(kFileRows, 2), kRecentY = rowMidIn(kFileRows, 4),
                  kExitY = rowMidIn(kFileRows, 5);
 
-using Event = ItemEvent;
+using Event = HeardEvent;
 
 // Logs every raised event; the five never-raised ones are logged too, so a test can see that
 // none of them came.

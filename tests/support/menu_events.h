@@ -9,7 +9,7 @@
 
 namespace vm::test {
 
-struct ItemEvent {
+struct HeardEvent {
     std::string name;  // Click, Down, Move, Up
     int menu = 0, item = 0;
     std::u16string menuKey, itemKey;
