@@ -51,10 +51,10 @@ INPUT key(WORD vk, bool up) {
     return in;
 }
 
-// Starts a host sample with its menu popped up; the menu window once it shows.
-HWND startHost(std::unique_ptr<Child>& child, const std::string& exe, const std::wstring& args = L"") {
+// Starts a host program that pops its menu up at once; the menu window once it shows.
+HWND startHost(std::unique_ptr<Child>& child, const std::string& exe, const std::wstring& args) {
     mouseTo(5, 5);  // away from where the menu opens, so that nothing starts highlighted
-    child = std::make_unique<Child>(L"\"" + unixToWine(exe) + L"\" --popup" + args);
+    child = std::make_unique<Child>(L"\"" + unixToWine(exe) + L"\"" + args);
     EXPECT_TRUE(child->started());
     HWND menu = nullptr;
     EXPECT_TRUE(child->waitFor([&] { return (menu = menuWindowOf(child->pid())) != nullptr; }, 10000))
@@ -79,7 +79,7 @@ void clickFirstItem(HWND menu) {
 class ComHostSample : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(0u, registerServer()); }
-    HWND start() { return startHost(child, VM_COM_HOST_SAMPLE_PATH); }
+    HWND start() { return startHost(child, VM_COM_HOST_SAMPLE_PATH, L" --popup"); }
     std::unique_ptr<Child> child;
 };
 
@@ -98,7 +98,7 @@ protected:
 TEST_P(RegistrationFreeHost, CreatesTheUnregisteredControlAndAClickComesBackAsMenuItemClick) {
     CLSID c{};
     ASSERT_NE(S_OK, CLSIDFromProgID(L"qorBrackenly30.Velmora30", &c)) << "the control must not be registered";
-    HWND menu = startHost(child, VM_COM_HOST_REGFREE_PATH, std::wstring(L" --class ") + GetParam());
+    HWND menu = startHost(child, VM_COM_HOST_REGFREE_PATH, std::wstring(L" --popup --class ") + GetParam());
     ASSERT_TRUE(menu);
     clickFirstItem(menu);
     EXPECT_EQ(0u, child->finish(10000)) << child->output();
@@ -157,6 +157,37 @@ TEST_F(ComHostSample, ItsHotKeyRaisesMenuItemClickForTheExitItem) {
     send(key(VK_CONTROL, true));
     EXPECT_EQ(0u, child->finish(10000)) << child->output();
     EXPECT_NE(std::string::npos, child->output().find("MenuItemClick 1 File 8 exit")) << child->output();
+}
+
+// The guide's Windows snippets, built from the guide's own text: the two C++ programs show their
+// menu and report the item a real click chooses; the VBScript one runs under this bitness's
+// script host and ends saying what happened.
+class GuideSnippet : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(0u, registerServer()); }
+    std::unique_ptr<Child> child;
+};
+
+TEST_P(GuideSnippet, ShowsItsMenuAndReportsTheItemARealClickChooses) {
+    HWND menu = startHost(child, GetParam(), L"");
+    ASSERT_TRUE(menu);
+    clickFirstItem(menu);
+    EXPECT_EQ(0u, child->finish(10000)) << child->output();
+    EXPECT_NE(std::string::npos, child->output().find("menu shown: choose an item")) << child->output();
+    EXPECT_NE(std::string::npos, child->output().find("chosen: File/new")) << child->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(ComHostAndLibrary, GuideSnippet, ::testing::Values(VM_SNIPPET_COM_HOST, VM_SNIPPET_LIBRARY));
+
+TEST(GuideSnippetVBScript, CreatesFillsAndShowsItsMenuAndEndsSayingWhatHappened) {
+    ASSERT_EQ(0u, registerServer());
+    std::string out;
+    const DWORD code = runProcess(L"cscript.exe //nologo \"" + unixToWine(VM_SNIPPET_VBS) + L"\"", 60000, &out);
+    EXPECT_EQ(0u, code) << out;
+    EXPECT_NE(std::string::npos, out.find("menu shown: choose an item")) << out;
+    // It ends with what happened, never silently (no one clicks here).
+    EXPECT_NE(std::string::npos, out.find("nothing chosen")) << out;
+    EXPECT_EQ(std::string::npos, out.find("cannot create")) << out;
 }
 
 TEST(VBScriptSample, DefinesItsMenusPopsThemUpAndHidesThem) {
