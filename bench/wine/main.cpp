@@ -1,5 +1,5 @@
 // The benchmarks that need the real desktop, run under Wine (both bitnesses) on the win32 backend:
-//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|layers|memory]
+//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|layers|memory|scale|collections]
 // Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
 // the cases measured side by side in that run. The exit status is non-zero when a case failed
 // (a level that never painted, a system menu that never went idle, shadows that differ).
@@ -14,6 +14,7 @@
 #include "bench/common/levels.h"
 #include "bench/common/paint_ops.h"
 #include "bench/common/window_layers.h"
+#include "bench/wine/store_cases.h"
 #include "bench/wine/system_baseline.h"
 #include "platform/driver.h"
 
@@ -362,6 +363,8 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "profile") profileSection(rounds);
     if (only.empty() || only == "layers") layersSection(rounds);
     if (only.empty() || only == "memory") memorySection();
+    if (only.empty() || only == "scale") gFailures += scaleSection(rounds);
+    if (only.empty() || only == "collections") gFailures += collectionsSection(rounds);
 
     sys::stop();
     for (Form* f : loadedForms()) f->Unload();
