@@ -87,7 +87,7 @@ public:
 
 protected:
     // m_Menus[0] is the menu at position 1.
-    std::vector<tMenuInfo> m_Menus;
+    KeyedRecords<tMenuInfo, &tMenuInfo::cMKey> m_Menus;
     std::int16_t m_MenuCount = 0;
     std::uint64_t m_Revision = 1;
 };
