@@ -46,7 +46,7 @@ struct tMenuItemInfo {
 };
 
 // A menu's items, found by position or by key.
-using tMenuItemRecords = KeyedRecords<tMenuItemInfo, &tMenuItemInfo::cMIKey>;
+using ItemRecords = KeyedRecords<tMenuItemInfo, &tMenuItemInfo::cMIKey>;
 
 // One menu. cMMenuItems always holds the empty record at index 0, so items are at
 // cMMenuItems[1] .. cMMenuItems[cMMenuItemsCount].
@@ -55,7 +55,7 @@ struct tMenuInfo {
     VBool cMDisplayInfrequentState = VFalse;
     std::int32_t cMHwnd = 0;
     std::u16string cMKey;
-    tMenuItemRecords cMMenuItems = tMenuItemRecords(1);
+    ItemRecords cMMenuItems = ItemRecords(1);
     std::int16_t cMMenuItemsCount = 0;
     std::int16_t cMStyle = 0;
 };

@@ -1,6 +1,7 @@
 #include "bench/wine/store_cases.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,52 +63,57 @@ int scaleSection(int rounds) {
     return failures;
 }
 
-// Through the collection objects a host uses (each call finds the control through its window).
+namespace {
+
+// The calls a host makes on one menu's items, made either through the collection objects or on
+// the store alone.
+struct ItemCalls {
+    std::function<void(int)> addKeyed;  // with the key keyOf(i), refused when in use
+    std::function<bool(const std::u16string&)> found;
+    std::function<void(int)> removeAt;
+    std::function<int()> count;
+    std::function<void()> clear;
+};
+
+struct PerSize {
+    int n;
+    std::vector<Samples> s;  // add, find, remove from the front, remove from the back
+};
+
 // Every case builds its own menu of n keyed items, so the timed calls see the same store.
-int collectionsSection(int rounds) {
-    int failures = 0;
+std::vector<PerSize> timeItemCalls(const char* way, const ItemCalls& calls, int rounds, int& failures) {
     auto check = [&failures](bool ok, const char* what) {
         if (!ok) {
             ++failures;
             std::fprintf(stderr, "failed: %s\n", what);
         }
     };
-    ControlPopup host(sys::ownerWindow(), {});
-    Velmora30& control = host.control();
-    const auto items = control.Menus()->Add(u"store")->MenuItems();
-    auto addKeyed = [&](int i) { items->Add(tsMenuCaption, u"Item", VFalse, VTrue, -1, -1, -1, VFalse, u"", keyOf(i)); };
     auto fill = [&](int n) {
-        items->Clear();
-        for (int i = 1; i <= n; ++i) addKeyed(i);
+        calls.clear();
+        for (int i = 1; i <= n; ++i) calls.addKeyed(i);
     };
-    // Long menus take a second or more a round; fewer rounds keep the section within minutes.
-    const int storeRounds = std::max(3, rounds / 6);
-    struct PerItem {
-        int n;
-        std::vector<Samples> s;
-    };
-    std::vector<PerItem> results;
+    std::vector<PerSize> results;
     for (int n : {90, 500, 2000, 10000}) {
         const int lookups = std::min(n, 500);
         const std::vector<Case> cases = {
             {"Add with a key, per item",
              [&, n] {
-                 items->Clear();
+                 calls.clear();
                  const auto t0 = Clock::now();
-                 for (int i = 1; i <= n; ++i) addKeyed(i);
+                 for (int i = 1; i <= n; ++i) calls.addKeyed(i);
                  const double us = microsSince(t0) / n;
-                 check(items->Count() == n, "Add left a different count");
+                 check(calls.count() == n, "Add left a different count");
                  return us;
              }},
             {"Item(key), per call",
              [&, n, lookups] {
                  fill(n);
-                 std::vector<Variant> keys;
+                 std::vector<std::u16string> keys;
                  // Spread over the whole menu, the last key included.
-                 for (int i = 0; i < lookups; ++i) keys.push_back(Variant::string(keyOf(n - (i * n) / lookups)));
+                 for (int i = 0; i < lookups; ++i) keys.push_back(keyOf(n - (i * n) / lookups));
                  const auto t0 = Clock::now();
                  int found = 0;
-                 for (const Variant& k : keys) found += items->Item(k) != nullptr;
+                 for (const std::u16string& k : keys) found += calls.found(k);
                  const double us = microsSince(t0) / lookups;
                  check(found == lookups, "Item(key) missed a key");
                  return us;
@@ -115,43 +121,79 @@ int collectionsSection(int rounds) {
             {"Remove(1) until empty, per item",
              [&, n] {
                  fill(n);
-                 const Variant first = Variant::integer(1);
                  const auto t0 = Clock::now();
-                 for (int i = 0; i < n; ++i) items->Remove(first);
+                 for (int i = 0; i < n; ++i) calls.removeAt(1);
                  const double us = microsSince(t0) / n;
-                 check(items->Count() == 0, "Remove(1) did not empty the menu");
+                 check(calls.count() == 0, "Remove(1) did not empty the menu");
                  return us;
              }},
             {"Remove(Count) until empty, per item",
              [&, n] {
                  fill(n);
                  const auto t0 = Clock::now();
-                 for (int i = n; i >= 1; --i) items->Remove(Variant::integer(static_cast<std::int16_t>(i)));
+                 for (int i = n; i >= 1; --i) calls.removeAt(i);
                  const double us = microsSince(t0) / n;
-                 check(items->Count() == 0, "Remove(Count) did not empty the menu");
+                 check(calls.count() == 0, "Remove(Count) did not empty the menu");
                  return us;
              }},
         };
-        char title[96];
-        std::snprintf(title, sizeof title, "Collections on a menu of %d keyed items", n);
+        char title[128];
+        std::snprintf(title, sizeof title, "%s, a menu of %d keyed items", way, n);
         printHeader(title);
-        std::vector<Samples> s = interleaved(cases, storeRounds, 1);
+        std::vector<Samples> s = interleaved(cases, rounds, 1);
         for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
         std::printf("\n");
         printRatio("Remove(1) / Remove(Count)", s[2].median(), s[3].median(), "<= 1.5");
         results.push_back({n, std::move(s)});
     }
-    std::printf("\n### Collections against the size of the menu\n\n");
-    const PerItem& at90 = results[0];
-    const PerItem& at500 = results[1];
-    for (const PerItem& r : results) {
+    std::printf("\n### %s, against the size of the menu\n\n", way);
+    const PerSize& at90 = results[0];
+    const PerSize& at500 = results[1];
+    for (const PerSize& r : results) {
         char label[96];
         std::snprintf(label, sizeof label, "Add per item, %d / 500", r.n);
         printRatio(label, r.s[0].median(), at500.s[0].median(), r.n > 500 ? "<= 1.5" : "-");
         std::snprintf(label, sizeof label, "Item(key), %d / 90", r.n);
         printRatio(label, r.s[1].median(), at90.s[1].median(), r.n > 90 ? "<= 1.5" : "-");
     }
-    items->Clear();
+    calls.clear();
+    return results;
+}
+
+}  // namespace
+
+// Through the collection objects a host uses (each call finds the control through its window,
+// a fixed cost that can hide the store's), then the same calls on the control's store alone.
+int collectionsSection(int rounds) {
+    int failures = 0;
+    ControlPopup host(sys::ownerWindow(), {});
+    Velmora30& control = host.control();
+    const auto items = control.Menus()->Add(u"store")->MenuItems();
+    const ItemCalls viaCollection{
+        [&](int i) { items->Add(tsMenuCaption, u"Item", VFalse, VTrue, -1, -1, -1, VFalse, u"", keyOf(i)); },
+        [&](const std::u16string& k) { return items->Item(Variant::string(k)) != nullptr; },
+        [&](int i) { items->Remove(Variant::integer(static_cast<std::int16_t>(i))); },
+        [&] { return static_cast<int>(items->Count()); },
+        [&] { items->Clear(); },
+    };
+    const std::int16_t m = control.AddMenu(0, u"alone", VFalse);
+    MenuStore& store = control;
+    const ItemCalls onTheStore{
+        [&store, m](int i) {
+            const std::u16string key = keyOf(i);
+            if (store.MenuItemExists(m, key)) return;
+            store.AddMenuItem(m, key, u"Item", VFalse, VTrue, 0, 0, 0, 0, Variant(), tsMenuCaption, u"", u"", u"",
+                              u"", VFalse, 0);
+        },
+        [&store, m](const std::u16string& k) { return store.FindMenuItemIndex(m, k) != 0; },
+        [&store, m](int i) { store.RemoveMenuItem(m, static_cast<std::int16_t>(i)); },
+        [&store, m] { return static_cast<int>(store.MenuItemCount(m)); },
+        [&store, m] { store.ClearMenuItems(m); },
+    };
+    // Long menus take a second or more a round through the collections; fewer rounds keep the
+    // section within minutes.
+    timeItemCalls("Collections", viaCollection, std::max(3, rounds / 6), failures);
+    timeItemCalls("The store alone", onTheStore, std::max(3, rounds / 3), failures);
     return failures;
 }
 

@@ -213,7 +213,7 @@ TEST(MenuStore, ACopiedMenuRecordIsIndependentOfTheStore) {
     ASSERT_EQ(copy.cMMenuItems.size(), 4u);
     EXPECT_EQ(copy.cMMenuItems[2].cMICaption, u"Caption b");
     EXPECT_EQ(copy.cMMenuItems.find(u"b", 1), 2u);
-    EXPECT_EQ(copy.cMMenuItems.find(u"z", 1), tMenuItemRecords::npos);
+    EXPECT_EQ(copy.cMMenuItems.find(u"z", 1), ItemRecords::npos);
     copy.cMMenuItems.erase(1);
     EXPECT_EQ(copy.cMMenuItems.find(u"c", 1), 2u);
     EXPECT_EQ(s.FindMenuItemIndex(1, u"b"), 1);
