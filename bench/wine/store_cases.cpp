@@ -81,7 +81,8 @@ struct PerSize {
 };
 
 // Every case builds its own menu of n keyed items, so the timed calls see the same store.
-std::vector<PerSize> timeItemCalls(const char* way, const ItemCalls& calls, int rounds, int& failures) {
+// decimals: of the microseconds printed (the store alone takes well under one a call).
+std::vector<PerSize> timeItemCalls(const char* way, const ItemCalls& calls, int rounds, int decimals, int& failures) {
     auto check = [&failures](bool ok, const char* what) {
         if (!ok) {
             ++failures;
@@ -141,7 +142,7 @@ std::vector<PerSize> timeItemCalls(const char* way, const ItemCalls& calls, int 
         std::snprintf(title, sizeof title, "%s, a menu of %d keyed items", way, n);
         printHeader(title);
         std::vector<Samples> s = interleaved(cases, rounds, 1);
-        for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i]);
+        for (std::size_t i = 0; i < cases.size(); ++i) printRow(cases[i].name, s[i], decimals);
         std::printf("\n");
         printRatio("Remove(1) / Remove(Count)", s[2].median(), s[3].median(), "<= 1.5");
         results.push_back({n, std::move(s)});
@@ -192,8 +193,8 @@ int collectionsSection(int rounds) {
     };
     // Long menus take a second or more a round through the collections; fewer rounds keep the
     // section within minutes.
-    timeItemCalls("Collections", viaCollection, std::max(3, rounds / 6), failures);
-    timeItemCalls("The store alone", onTheStore, std::max(3, rounds / 3), failures);
+    timeItemCalls("Collections", viaCollection, std::max(3, rounds / 6), 1, failures);
+    timeItemCalls("The store alone", onTheStore, std::max(3, rounds / 3), 3, failures);
     return failures;
 }
 

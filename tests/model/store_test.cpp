@@ -201,6 +201,41 @@ TEST(MenuStore, WhenTheLowerOfTwoEqualKeysGoesTheHigherIsFoundAtItsNewPosition) 
     EXPECT_EQ(s.FindMenuItemIndex(1, u"MI2"), 3);
 }
 
+// Removals near the front move the front instead of the tail: positions, keys, copies and moves
+// of the record must not see the difference, down to an empty list and up again.
+TEST(MenuStore, EmptyingFromTheFrontKeepsPositionsKeysAndCopies) {
+    MenuStore s;
+    s.AddMenu(0, u"M", VFalse);
+    const int n = 40;
+    for (int i = 1; i <= n; ++i) addItem(s, 1, u"k" + u16(std::to_string(i)));
+    for (int gone = 1; gone <= n; ++gone) {
+        s.RemoveMenuItem(1, 1);
+        const tMenuInfo copy = s.MenuRecord(1);
+        tMenuInfo moved = copy;
+        const tMenuInfo taken = std::move(moved);
+        ASSERT_EQ(s.MenuItemCount(1), n - gone);
+        ASSERT_EQ(taken.cMMenuItems.size(), static_cast<std::size_t>(n - gone + 1));
+        EXPECT_EQ(s.MenuItemKey(1, 0), u"");
+        for (int pos = 1; pos <= n - gone; ++pos) {
+            const std::u16string key = u"k" + u16(std::to_string(gone + pos));
+            ASSERT_EQ(s.MenuItemKey(1, static_cast<std::int16_t>(pos)), key);
+            ASSERT_EQ(s.FindMenuItemIndex(1, key), pos);
+            ASSERT_EQ(taken.cMMenuItems[static_cast<std::size_t>(pos)].cMIKey, key);
+        }
+        EXPECT_EQ(s.FindMenuItemIndex(1, u"k" + u16(std::to_string(gone))), 0);
+    }
+    EXPECT_EQ(addItem(s, 1, u"again"), 1);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"again"), 1);
+
+    // Moving a list whose front has moved leaves an empty list behind.
+    for (int i = 0; i < 8; ++i) addItem(s, 1, u"m");
+    s.RemoveMenuItem(1, 1);
+    s.RemoveMenuItem(1, 1);
+    const tMenuInfo out = std::move(s.MenuRecord(1));
+    EXPECT_EQ(out.cMMenuItems.size(), 8u);
+    EXPECT_TRUE(s.MenuRecord(1).cMMenuItems.empty());
+}
+
 // The levels take copies of a menu record: a copy holds records of its own and finds its own keys.
 TEST(MenuStore, ACopiedMenuRecordIsIndependentOfTheStore) {
     MenuStore s;
