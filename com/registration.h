@@ -11,7 +11,14 @@ namespace vm::com {
 constexpr DWORD kControlMiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE |
                                      OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT;
 
-HRESULT registerServer();
-HRESULT unregisterServer();
+// Where the registration goes: the machine's classes (regsvr32, as an administrator) or the
+// current user's (regsvr32 /n /i:user, no administrator needed).
+enum class Hive { machine, user };
+
+HRESULT registerServer(Hive hive = Hive::machine);
+HRESULT unregisterServer(Hive hive = Hive::machine);
+// DllInstall: the command line "user" registers (or, uninstalling, unregisters) for the current
+// user; any other is refused with E_INVALIDARG.
+HRESULT install(bool doInstall, const wchar_t* commandLine);
 
 }  // namespace vm::com

@@ -1,5 +1,6 @@
 #include "control/about.h"
 
+#include <algorithm>
 #include <string>
 
 #include "control/velmora30.h"
@@ -8,8 +9,8 @@
 namespace vm {
 
 namespace {
-constexpr int kWidth = 300, kHeight = 132;  // pixels
-constexpr OleColor kFace = 0x00FFFFFFu, kInk = 0x00000000u, kLinkInk = 0x00C05000u, kFrame = 0x00963200u;
+constexpr int kMargin = 16, kGap = 6;  // pixels
+constexpr OleColor kFace = 0x00FFFFFFu, kInk = 0x00000000u, kDocsInk = 0x00C05000u, kFrame = 0x00963200u;
 }  // namespace
 
 frmAbout::frmAbout() {
@@ -21,7 +22,7 @@ frmAbout::frmAbout() {
         l.BackColor = kFace;
         l.ForeColor = ink;
         l.SetCaption(text);
-        l.Left = 16;
+        l.Left = kMargin;
         l.Top = top;
     };
     Font title(u"Tahoma", 12);
@@ -30,10 +31,27 @@ frmAbout::frmAbout() {
                                    kTypeLibraryName + u")";
     label(lblProduct, kProductName, title, kInk, 14);
     label(lblVersion, version, Font(u"Tahoma", 8), kInk, 44);
-    // A double ampersand: labels take a single one as a mnemonic.
-    label(lblLink, u"https://velmora30.example/ && https://velmora30.example/support", Font(u"Tahoma", 8),
-          kLinkInk, 66);
+    // The project has no public web site: the box names the documentation that ships with it.
+    label(lblDocs, u"Guide and reference: docs\\guide.html in the package", Font(u"Tahoma", 8), kDocsInk, 66);
     label(lblHint, u"Click, Esc or Enter closes this box.", Font(u"Tahoma", 8), kInk, 100);
+}
+
+void fitAboutBox(frmAbout& box) {
+    // The labels size themselves to their text in the screen's fonts (larger at 144 DPI than at
+    // 96): stack them and make the box as wide as the widest, so no text is clipped.
+    int y = 12, right = 0;
+    for (Label* l : {&box.lblProduct, &box.lblVersion, &box.lblDocs, &box.lblHint}) {
+        if (l == &box.lblHint) y += 2 * kGap;  // the hint apart from the facts
+        l->Top = y;
+        y += l->Height() + kGap;
+        right = std::max(right, l->Left + l->Width());
+    }
+    const int width = right + kMargin, height = y + kGap;
+    const double tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
+    box.SetWidth(width * tx);
+    box.SetHeight(height * ty);
+    box.Border.Width = width;
+    box.Border.Height = height;
 }
 
 bool frmAbout::OnMessage(std::uint32_t m, std::uintptr_t w, std::intptr_t, std::intptr_t& result) {
@@ -53,17 +71,14 @@ std::function<void(frmAbout&)>& aboutBoxShown() {
 void ShowAboutBox(Handle owner) {
     Platform& p = platform();
     auto box = loadForm<frmAbout>();
-    const double tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
-    box->SetWidth(kWidth * tx);
-    box->SetHeight(kHeight * ty);
-    box->Border.Width = kWidth;
-    box->Border.Height = kHeight;
+    fitAboutBox(*box);
+    const int width = box->Border.Width, height = box->Border.Height;
 
     Rect over{0, 0, p.ScreenWidth(), p.ScreenHeight()};
     if (owner && p.IsWindow(owner)) p.GetWindowRect(owner, over);
-    const int left = over.left + (over.width() - kWidth) / 2, top = over.top + (over.height() - kHeight) / 2;
+    const int left = over.left + (over.width() - width) / 2, top = over.top + (over.height() - height) / 2;
     const Handle h = box->hWnd();
-    p.SetWindowPos(h, swp::HWND_TOPMOST, left, top, kWidth, kHeight, swp::SWP_SHOWWINDOW);
+    p.SetWindowPos(h, swp::HWND_TOPMOST, left, top, width, height, swp::SWP_SHOWWINDOW);
     p.SetForegroundWindow(h);
     p.SetFocus(h);
 

@@ -1,4 +1,5 @@
-// The About box: a small modal window with the product's name, version and links. A click on it,
+// The About box: a small modal window with the product's name, version and where its
+// documentation is, sized to its text. A click on it,
 // Esc, Enter or Space closes it. While it is up the host window is disabled, as under a modal
 // dialog; About() returns once it has gone.
 #pragma once
@@ -15,7 +16,7 @@ public:
     Shape Border{*this};
     Label lblProduct{*this};
     Label lblVersion{*this};
-    Label lblLink{*this};
+    Label lblDocs{*this};
     Label lblHint{*this};
 
 protected:
@@ -26,6 +27,9 @@ protected:
 // Runs once the box is shown, before the modal loop; a test or an automated host closes the box
 // here (or reads it first). Per UI thread; empty by default.
 std::function<void(frmAbout&)>& aboutBoxShown();
+
+// Stacks the labels as their text measures and sizes the box to hold them all.
+void fitAboutBox(frmAbout& box);
 
 // Shows the box modally over the owner window (0: the screen's centre).
 void ShowAboutBox(Handle owner);

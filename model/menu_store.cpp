@@ -8,14 +8,12 @@ namespace {
 
 constexpr std::int16_t kMaxCount = 32767;
 
-// Binary comparison, first match from position 1; 0 when none.
-template <class Range, class KeyOf>
-std::int16_t findKey(const Range& records, std::size_t first, std::int16_t count, const std::u16string& key,
-                     KeyOf keyOf) {
-    // A 32-bit counter: a 16-bit one would wrap after position 32767.
-    for (std::int32_t pos = 1; pos <= count; ++pos)
-        if (keyOf(records[first + static_cast<std::size_t>(pos) - 1]) == key) return static_cast<std::int16_t>(pos);
-    return 0;
+// The first position from `first` up whose record has key, counted from first as 1; 0 when none.
+template <class Records>
+std::int16_t findKey(const Records& records, std::size_t first, std::int16_t count, const std::u16string& key) {
+    const std::size_t at = records.find(key, first);
+    if (at == Records::npos || at - first >= static_cast<std::size_t>(count)) return 0;
+    return static_cast<std::int16_t>(at - first + 1);
 }
 
 }  // namespace
@@ -55,7 +53,7 @@ std::int16_t MenuStore::AddMenu(std::int16_t Style, const std::u16string& Key, V
 }
 
 std::int16_t MenuStore::FindMenuIndex(const std::u16string& Key) const {
-    return findKey(m_Menus, 0, m_MenuCount, Key, [](const tMenuInfo& m) -> const std::u16string& { return m.cMKey; });
+    return findKey(m_Menus, 0, m_MenuCount, Key);
 }
 
 bool MenuStore::MenuExists(const std::u16string& Key) const { return FindMenuIndex(Key) != 0; }
@@ -63,7 +61,7 @@ bool MenuStore::MenuExists(const std::u16string& Key) const { return FindMenuInd
 void MenuStore::RemoveMenu(std::int16_t Index) {
     if (m_MenuCount == 0) return;
     MenuRecord(Index);  // range check before anything changes
-    m_Menus.erase(m_Menus.begin() + (Index - 1));
+    m_Menus.erase(static_cast<std::size_t>(Index - 1));
     --m_MenuCount;
     ++m_Revision;
 }
@@ -110,8 +108,7 @@ std::int16_t MenuStore::MenuItemCount(std::int16_t MenuIndex) const { return Men
 
 std::int16_t MenuStore::FindMenuItemIndex(std::int16_t MenuIndex, const std::u16string& Key) const {
     const tMenuInfo& m = MenuRecord(MenuIndex);
-    return findKey(m.cMMenuItems, 1, m.cMMenuItemsCount, Key,
-                   [](const tMenuItemInfo& i) -> const std::u16string& { return i.cMIKey; });
+    return findKey(m.cMMenuItems, 1, m.cMMenuItemsCount, Key);
 }
 
 bool MenuStore::MenuItemExists(std::int16_t MenuIndex, const std::u16string& Key) const {
@@ -121,13 +118,13 @@ bool MenuStore::MenuItemExists(std::int16_t MenuIndex, const std::u16string& Key
 void MenuStore::RemoveMenuItem(std::int16_t MenuIndex, std::int16_t ItemIndex) {
     tMenuInfo& m = MenuRecord(MenuIndex);
     if (ItemIndex < 1 || ItemIndex > m.cMMenuItemsCount) raiseSubscriptRange();
-    m.cMMenuItems.erase(m.cMMenuItems.begin() + ItemIndex);
+    m.cMMenuItems.erase(static_cast<std::size_t>(ItemIndex));
     --m.cMMenuItemsCount;
 }
 
 void MenuStore::ClearMenuItems(std::int16_t MenuIndex) {
     tMenuInfo& m = MenuRecord(MenuIndex);
-    m.cMMenuItems.resize(1);
+    m.cMMenuItems.truncate(1);
     m.cMMenuItemsCount = 0;
 }
 

@@ -16,6 +16,9 @@
 
 namespace vm {
 
+// The menus, found by position or by key.
+using MenuRecords = KeyedRecords<tMenuInfo, &tMenuInfo::cMKey>;
+
 class MenuStore {
 public:
     // ---- menus ----
@@ -87,7 +90,7 @@ public:
 
 protected:
     // m_Menus[0] is the menu at position 1.
-    std::vector<tMenuInfo> m_Menus;
+    MenuRecords m_Menus;
     std::int16_t m_MenuCount = 0;
     std::uint64_t m_Revision = 1;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/keyed_records.h"
 #include "runtime/automation.h"
 #include "runtime/ole_color.h"
 
@@ -44,6 +45,9 @@ struct tMenuItemInfo {
     std::int32_t cMIWidth = 0;  // nothing sets it
 };
 
+// A menu's items, found by position or by key.
+using ItemRecords = KeyedRecords<tMenuItemInfo, &tMenuItemInfo::cMIKey>;
+
 // One menu. cMMenuItems always holds the empty record at index 0, so items are at
 // cMMenuItems[1] .. cMMenuItems[cMMenuItemsCount].
 struct tMenuInfo {
@@ -51,7 +55,7 @@ struct tMenuInfo {
     VBool cMDisplayInfrequentState = VFalse;
     std::int32_t cMHwnd = 0;
     std::u16string cMKey;
-    std::vector<tMenuItemInfo> cMMenuItems = std::vector<tMenuItemInfo>(1);
+    ItemRecords cMMenuItems = ItemRecords(1);
     std::int16_t cMMenuItemsCount = 0;
     std::int16_t cMStyle = 0;
 };

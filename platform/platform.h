@@ -230,12 +230,20 @@ public:
     virtual Handle CreateFont(const FontDesc& desc) = 0;
     virtual std::u16string GetTextFace(Handle hdc) = 0;
     virtual Color SetTextColor(Handle hdc, Color c) = 0;
+    virtual Color GetTextColor(Handle hdc) = 0;  // CLR_INVALID for a dead DC
     virtual int SetBkModeTransparent(Handle hdc) = 0;
     virtual bool GetTextExtentPoint32A(Handle hdc, std::string_view text, Size& out) = 0;
     virtual bool GetTextExtentPoint32W(Handle hdc, std::u16string_view text, Size& out) = 0;
     virtual int DrawTextA(Handle hdc, std::string_view text, Rect& r, std::uint32_t format) = 0;
     virtual int DrawTextW(Handle hdc, std::u16string_view text, Rect& r, std::uint32_t format) = 0;
     virtual bool TextOutA(Handle hdc, int x, int y, std::string_view text) = 0;
+    virtual bool GetTextMetricsW(Handle hdc, FontMetrics& out) = 0;
+    // extents[i] is the width of text[0] .. text[i] (every partial extent of GetTextExtentExPoint),
+    // out the extent of the whole text, as GetTextExtentPoint32W answers it.
+    virtual bool GetTextExtentExPointW(Handle hdc, std::u16string_view text, std::vector<int>& extents, Size& out) = 0;
+    // The text with its cell's top left at x, y in the DC's text colour and background mode,
+    // clipped to clip (ETO_CLIPPED), as DrawText draws one line.
+    virtual bool ExtTextOutW(Handle hdc, int x, int y, const Rect& clip, std::u16string_view text) = 0;
 
     // ---- image lists ----
     virtual Handle ImageListCreate(int w, int h, int initial) = 0;  // 32-bit colour with mask

@@ -48,6 +48,11 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
+// What GetTextMetrics tells of the font selected in a DC.
+struct FontMetrics {
+    std::int32_t height = 0, ascent = 0;
+};
+
 // Window messages used by the control and the runtime.
 namespace msg {
 constexpr std::uint32_t WM_CREATE = 0x0001;

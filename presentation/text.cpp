@@ -14,6 +14,11 @@ bool& UseWideText() {
 
 bool WideTextFromVersion(const VersionInfo& v) { return v.platformId > 1; }
 
+bool& UseShortTextPath() {
+    thread_local bool shortPath = true;
+    return shortPath;
+}
+
 namespace {
 
 Size extent(Handle hdc, const std::u16string& text) {
@@ -63,9 +68,68 @@ std::int32_t SubMenuArrowWidth(Handle hdc, const Font& itemFont) {
     return s.cx;
 }
 
+namespace {
+
+constexpr std::size_t kNoMnemonic = std::u16string::npos;
+
+// The text DrawText would show for a caption that makes one plain line: the prefixes taken out
+// ("&&" shows one "&"), and the position of the one underlined character. False for what this
+// short path does not reproduce: line breaks, tabs and other control characters, more than one
+// mnemonic, a lone "&" at the end, and scripts whose shaping or direction may move characters.
+bool plainLine(const std::u16string& text, std::u16string& shown, std::size_t& mnemonic) {
+    auto plain = [](char16_t c) { return c >= 0x20 && c != 0x7F && c < 0x0590; };
+    shown.clear();
+    mnemonic = kNoMnemonic;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == u'&') {
+            if (i + 1 == text.size()) return false;
+            c = text[++i];
+            if (c != u'&') {
+                if (mnemonic != kNoMnemonic) return false;
+                mnemonic = shown.size();
+            }
+        }
+        if (!plain(c)) return false;
+        shown.push_back(c);
+    }
+    return true;
+}
+
+// One line that fits its rectangle, drawn as DrawText draws it (top left, or right-aligned
+// with DT_RIGHT, clipped to the rectangle) with one measure and one ExtTextOutW: the mnemonic's
+// underscore is the pen line DrawText adds on the row below the ascent, from the character's
+// start to one short of its end. False, having drawn nothing, when the line would not fit.
+bool drawPlainLine(Handle hdc, const std::u16string& text, const Rect& r, std::uint32_t format) {
+    thread_local std::u16string shown;
+    thread_local std::vector<int> extents;
+    std::size_t mnemonic = kNoMnemonic;
+    if (!plainLine(text, shown, mnemonic)) return false;
+    Platform& p = platform();
+    Size s;
+    if (!p.GetTextExtentExPointW(hdc, shown, extents, s)) return false;
+    if (s.cx > r.right - r.left || s.cy > r.bottom - r.top) return false;  // DrawText would cut it
+    const int x = (format & dt::DT_RIGHT) ? r.right - s.cx : r.left;
+    p.ExtTextOutW(hdc, x, r.top, r, shown);
+    if (mnemonic != kNoMnemonic) {
+        FontMetrics m;
+        p.GetTextMetricsW(hdc, m);
+        const int row = r.top + m.ascent + 1;
+        const int start = x + (mnemonic > 0 ? extents[mnemonic - 1] : 0);
+        p.DrawLine(hdc, start, row, x + extents[mnemonic] - 1, row, p.GetTextColor(hdc));
+    }
+    return true;
+}
+
+}  // namespace
+
 void DrawItemText(Handle hdc, const std::u16string& text, std::int32_t left, std::int32_t right, std::int32_t top,
                   std::int32_t bottom, std::uint32_t format) {
     Rect r{left, top, right, bottom};
+    // The item formats (left or right, with or without the word ellipsis) on one line that fits
+    // need no line breaking or ellipsis, and DrawText costs several calls more under some systems.
+    const bool oneLineFormat = (format & ~(dt::DT_RIGHT | dt::DT_WORD_ELLIPSIS)) == 0;
+    if (UseWideText() && UseShortTextPath() && oneLineFormat && drawPlainLine(hdc, text, r, format)) return;
     if (UseWideText())
         platform().DrawTextW(hdc, text, r, format);
     else

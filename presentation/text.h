@@ -14,6 +14,10 @@ namespace vm {
 bool& UseWideText();
 // True for the NT family (platform id above 1).
 bool WideTextFromVersion(const VersionInfo& v);
+// Per UI thread, on unless switched off: DrawItemText draws one plain line that fits with one
+// measure and one ExtTextOutW instead of DrawText (the same pixels; the bench and the tests
+// switch it off to compare both ways).
+bool& UseShortTextPath();
 
 std::int32_t MeasureTextWidth(Handle hdc, const std::u16string& text);   // 0 for ""
 std::int32_t MeasureTextHeight(Handle hdc, const std::u16string& text);
@@ -22,6 +26,7 @@ std::int32_t MeasureLineHeight(Handle hdc);                                // he
 // on hdc the first time per thread, desktop and style, then remembered: it depends on nothing else,
 // and measuring it costs two font creations. hdc keeps its own font.
 std::int32_t SubMenuArrowWidth(Handle hdc, const Font& itemFont);
+// Draws as DrawText does, through a shorter path for one plain line that fits.
 // Note the order of the rectangle: left, right, top, bottom.
 void DrawItemText(Handle hdc, const std::u16string& text, std::int32_t left, std::int32_t right, std::int32_t top,
                   std::int32_t bottom, std::uint32_t format);

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The demo command: builds the win64 tree's demo host, runs it under Wine and writes the
 # screenshot to out/demo.png. Without a DISPLAY it runs headless on an Xvfb of its own; with one
-# it shows the window live and waits until the host window is closed.
+# it shows the window live and waits until the host window is closed. It also writes the nine
+# looks as the real control draws them under Wine, with Wine's fonts, to out/gallery/*-wine.png
+# or to the folder given (docs/images for the guide's pictures), and the offscreen nine, kept for
+# tests, to out/gallery/*-offscreen.png.
+#   demo.sh [gallery folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -34,9 +38,10 @@ fi
 cleanup() { wineserver -k 2>/dev/null || true; vm_xvfb_stop; }
 trap cleanup EXIT
 
+gallery="$(mkdir -p "${1:-$root/out/gallery}" && cd "${1:-$root/out/gallery}" && pwd)"
 rm -f out/demo.bmp out/demo.png
 status=0
-(cd out && VM_DEMO_LIVE="$live" "$root/scripts/wine-run.sh" 64 "$root/$dir/examples/demo/velmora_demo.exe" demo.bmp) \
+(cd out && VM_DEMO_LIVE="$live" "$root/scripts/wine-run.sh" 64 "$root/$dir/examples/demo/velmora_demo.exe" demo.bmp "$gallery") \
   || status=$?
 if [[ ! -s out/demo.bmp ]]; then
   echo "demo: no screenshot was written (exit status $status)" >&2

@@ -2,8 +2,9 @@
 # The package command: builds qorVelmora30.ocx as Release for x86 and x64 (build/release-x86,
 # build/release-x64: the server only, no tests), strips it, and writes
 # dist/qorVelmora30-<version>.zip with both servers and their type libraries, the C/C++ header
-# with the interfaces and GUIDs, register and unregister scripts, the documentation, the samples,
-# LICENSE and CHANGELOG.md. The version is the project's (CMakeLists.txt). VM_JOBS caps the jobs.
+# with the interfaces and GUIDs and the IDL they come from, the manifests for registration-free
+# use, register and unregister scripts, the documentation, the samples,
+# LICENSE and CHANGELOG.md; the guide and reference also as HTML. The version is the project's (CMakeLists.txt). VM_JOBS caps the jobs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -47,16 +48,22 @@ for arch in x86 x64; do
   gen="build/release-$arch/com/generated"
   "${strip[$arch]}" --strip-unneeded -o "$stage/$arch/qorVelmora30.ocx" "build/release-$arch/bin/qorVelmora30.ocx"
   cp "$gen/qorBrackenly30.tlb" "$stage/$arch/"
+  # Registration-free use: the control's assembly manifest beside it, and the manifest an
+  # application of this bitness embeds (or ships as <app>.exe.manifest) to name it.
+  cp "$gen/qorVelmora30.manifest" "$stage/$arch/"
+  cp "$gen/application.manifest" "$stage/$arch/application.manifest"
 done
 gen=build/release-x64/com/generated
-cp "$gen/com/qorBrackenly30.h" "$gen/qorBrackenly30_i.c" "$stage/include/"
+cp "$gen/com/qorBrackenly30.h" "$gen/qorBrackenly30_i.c" resources/qorBrackenly30.idl "$stage/include/"
 cp packaging/register.cmd packaging/unregister.cmd packaging/README.txt "$stage/"
 cp LICENSE CHANGELOG.md "$stage/"
 cp -r docs/. "$stage/docs/"
-cp -r examples/vbscript examples/com_host examples/library "$stage/examples/"
+# The guide and the reference also as HTML with their pictures, opened with a double click.
+/usr/bin/python3 packaging/render_docs.py "$stage/docs"
+cp -r examples/vbscript examples/com_host examples/library examples/vb6 examples/vba examples/icons "$stage/examples/"
 rm -f "$stage/examples/com_host/CMakeLists.txt"  # the in-tree build file; README.txt says how to build
 # Windows tools read the scripts and texts with CR LF line ends.
-for f in "$stage"/*.cmd "$stage/README.txt" "$stage"/examples/vbscript/*.vbs; do sed -i 's/\r\?$/\r/' "$f"; done
+for f in "$stage"/*.cmd "$stage/README.txt" "$stage"/examples/vbscript/*.vbs "$stage"/examples/vb6/* "$stage"/examples/vba/*; do sed -i 's/\r\?$/\r/' "$f"; done
 
 zip="dist/$name.zip"
 rm -f "$zip"

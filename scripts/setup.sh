@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(g++ clang libclang-rt-14-dev cmake ninja-build googletest libbenchmark-dev libpng-dev
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev
-          wine wine64 wine32:i386 xvfb xauth x11-xserver-utils fonts-wine imagemagick python3)
+          wine wine64 wine32:i386 xvfb xauth x11-xserver-utils fonts-wine imagemagick python3
+          python3-markdown)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,7 @@ public:
     double show(int x, int y, int boundMs = 5000);
     Rect openRect();  // the open level's window rectangle
     void close();
+    Velmora30& control() { return *control_; }
 
 private:
     std::shared_ptr<SimpleContainerSite> site_;

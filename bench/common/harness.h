@@ -58,8 +58,9 @@ inline std::function<double()> perOp(std::function<void()> op, int inner) {
     };
 }
 
-inline void printRow(const std::string& label, const Samples& s) {
-    std::printf("| %-44s | %10.1f | %10.1f | %10.1f |\n", label.c_str(), s.median(), s.low(), s.p90());
+inline void printRow(const std::string& label, const Samples& s, int decimals = 1) {
+    std::printf("| %-44s | %10.*f | %10.*f | %10.*f |\n", label.c_str(), decimals, s.median(), decimals, s.low(), decimals,
+                s.p90());
 }
 
 inline void printHeader(const char* title) {

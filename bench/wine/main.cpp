@@ -1,5 +1,5 @@
 // The benchmarks that need the real desktop, run under Wine (both bitnesses) on the win32 backend:
-//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|layers|memory]
+//   bench_menu [--rounds N] [--only popup|highlight|shadow|profile|layers|memory|text|scale|collections]
 // Every section prints a table (median, min and 90th percentile of the rounds) and the ratios of
 // the cases measured side by side in that run. The exit status is non-zero when a case failed
 // (a level that never painted, a system menu that never went idle, shadows that differ).
@@ -14,8 +14,10 @@
 #include "bench/common/levels.h"
 #include "bench/common/paint_ops.h"
 #include "bench/common/window_layers.h"
+#include "bench/wine/store_cases.h"
 #include "bench/wine/system_baseline.h"
 #include "platform/driver.h"
+#include "presentation/text.h"
 
 namespace vm::bench {
 namespace {
@@ -302,6 +304,42 @@ void profileSection(int rounds) {
     }
 }
 
+// A whole repaint with the short text path against DrawText for every caption and hot key: the
+// same level, the same pixels (checked first), the two ways side by side.
+void textSection(int rounds) {
+    for (int n : {10, 90}) {
+        const std::vector<PaintItem> items = captionItems(n);
+        ShownLevel l = showLevel(items, kX, kY);
+        if (!l.painted) {
+            failed("level for the text paths never painted");
+            continue;
+        }
+        frmMenu& w = *l.w;
+        auto paintWith = [&](bool shortPath) {
+            UseShortTextPath() = shortPath;
+            repaintLevel(w, items, false);
+            UseShortTextPath() = true;
+        };
+        paintWith(false);
+        const std::vector<Color> viaDrawText = drawingPixels(w);
+        paintWith(true);
+        const std::vector<Color> viaShortPath = drawingPixels(w);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < viaDrawText.size(); ++i) differ += viaDrawText[i] != viaShortPath[i];
+        if (differ) failed("the short text path and DrawText paint different pixels");
+        const std::vector<Case> cases = {
+            {"repaint, short text path", perOp([&] { paintWith(true); }, 5)},
+            {"repaint, DrawText for every text", perOp([&] { paintWith(false); }, 5)},
+        };
+        char title[96];
+        std::snprintf(title, sizeof title, "Repainting a %d-item level: the two text paths", n);
+        const std::vector<Samples> s = runTable(title, cases, rounds);
+        printRatio("short path / DrawText", s[0].median(), s[1].median(), "< 1");
+        std::printf("- pixels compared: %zu, differing: %zu\n", viaDrawText.size(), differ);
+        closeLevel(l);
+    }
+}
+
 void shadowSection(int rounds) {
     const Rect area{280, 80, 540, 540};
     const Handle backdrop = patternedBackdrop(area);
@@ -362,6 +400,9 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "profile") profileSection(rounds);
     if (only.empty() || only == "layers") layersSection(rounds);
     if (only.empty() || only == "memory") memorySection();
+    if (only.empty() || only == "text") textSection(rounds);
+    if (only.empty() || only == "scale") gFailures += scaleSection(rounds);
+    if (only.empty() || only == "collections") gFailures += collectionsSection(rounds);
 
     sys::stop();
     for (Form* f : loadedForms()) f->Unload();

@@ -218,6 +218,19 @@ TEST_F(Registration, UnregisteringOneBitnessLeavesTheOtherCreatableByName) {
     ASSERT_EQ(0u, runRegsvr(L""));  // the suites after this one create the control
 }
 
+TEST_F(Registration, DllInstallRefusesCommandLinesOtherThanUser) {
+    HMODULE m = LoadLibraryW(ocxPath().c_str());
+    ASSERT_TRUE(m);
+    using Install = HRESULT(WINAPI*)(BOOL, LPCWSTR);
+    auto install = reinterpret_cast<Install>(reinterpret_cast<void*>(GetProcAddress(m, "DllInstall")));
+    ASSERT_TRUE(install);
+    for (const wchar_t* line : {static_cast<const wchar_t*>(nullptr), L"", L"machine", L"users"}) {
+        EXPECT_EQ(E_INVALIDARG, install(TRUE, line)) << (line ? line : L"(null)");
+        EXPECT_EQ(E_INVALIDARG, install(FALSE, line)) << (line ? line : L"(null)");
+    }
+    FreeLibrary(m);
+}
+
 TEST_F(Registration, EntryPointsAnswerForTheControlClassOnly) {
     HMODULE m = LoadLibraryW(ocxPath().c_str());
     ASSERT_TRUE(m);
@@ -235,6 +248,75 @@ TEST_F(Registration, EntryPointsAnswerForTheControlClassOnly) {
     cf->Release();
     EXPECT_EQ(S_OK, canUnload());
     FreeLibrary(m);
+}
+
+// A key under a hive of this process's view: the machine's classes or the user's.
+bool keyIn(HKEY hive, const std::wstring& key) {
+    HKEY h;
+    if (RegOpenKeyExW(hive, (L"Software\\Classes\\" + key).c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+}
+
+std::wstring valueIn(HKEY hive, const std::wstring& key, const wchar_t* name = nullptr) {
+    wchar_t buf[1024];
+    DWORD size = sizeof(buf);
+    if (RegGetValueW(hive, (L"Software\\Classes\\" + key).c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) !=
+        ERROR_SUCCESS)
+        return L"<missing>";
+    return buf;
+}
+
+TEST_F(Registration, PerUserRegistrationWritesOnlyTheUsersClassesAndItsRemovalLeavesNothing) {
+    // No machine registration of either bitness, so that only the user's can create the control.
+    unregisterOtherBitness();
+    ASSERT_EQ(0u, runRegsvr(L"/u"));
+    const std::wstring ours[] = {clsidKey, L"qorBrackenly30.Velmora30", L"qorBrackenly30.Velmora30.1",
+                                 L"TypeLib\\" + text(LIBID_qorBrackenly30), L"Interface\\" + text(IID__Velmora30)};
+    for (const auto& k : ours) ASSERT_FALSE(keyIn(HKEY_LOCAL_MACHINE, k)) << std::string(k.begin(), k.end());
+
+    ASSERT_EQ(0u, runRegsvr(L"/n /i:user"));
+    EXPECT_EQ(0, _wcsicmp(ocxPath().c_str(), valueIn(HKEY_CURRENT_USER, clsidKey + L"\\InprocServer32").c_str()));
+    EXPECT_EQ(L"Apartment", valueIn(HKEY_CURRENT_USER, clsidKey + L"\\InprocServer32", L"ThreadingModel"));
+    EXPECT_EQ(text(CLSID_Velmora30), valueIn(HKEY_CURRENT_USER, L"qorBrackenly30.Velmora30\\CLSID"));
+    EXPECT_TRUE(keyIn(HKEY_CURRENT_USER, L"TypeLib\\" + text(LIBID_qorBrackenly30))) << "the type library too";
+    for (const auto& k : ours)
+        EXPECT_FALSE(keyIn(HKEY_LOCAL_MACHINE, k)) << "nothing in the machine's classes: " << std::string(k.begin(), k.end());
+
+    // Created by ProgID through the user's entries alone: ProgID to CLSID to server to object.
+    const std::wstring clsid = valueIn(HKEY_CURRENT_USER, L"qorBrackenly30.Velmora30\\CLSID");
+    CLSID c{};
+    ASSERT_EQ(S_OK, CLSIDFromString(clsid.c_str(), &c));
+    _Velmora30* control = nullptr;
+    if (keyExists(clsidKey)) {
+        // The system's merged classes view holds the user's classes (Windows): COM creates it.
+        ASSERT_EQ(S_OK, CLSIDFromProgID(L"qorBrackenly30.Velmora30", &c));
+        ASSERT_EQ(S_OK, CoCreateInstance(c, nullptr, CLSCTX_INPROC_SERVER, IID__Velmora30, reinterpret_cast<void**>(&control)));
+    } else {
+        // Wine's COM reads the machine's classes only: follow the user's keys as Windows would.
+        HMODULE server = LoadLibraryW(valueIn(HKEY_CURRENT_USER, L"CLSID\\" + clsid + L"\\InprocServer32").c_str());
+        ASSERT_TRUE(server) << "the server the user's InprocServer32 names";
+        using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+        auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(server, "DllGetClassObject")));
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(S_OK, get(c, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+        EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, IID__Velmora30, reinterpret_cast<void**>(&control)));
+        factory->Release();
+    }
+    ASSERT_TRUE(control);
+    short spacing = 0;
+    EXPECT_EQ(S_OK, control->get_MenuItemSpacing(&spacing));
+    EXPECT_EQ(2, spacing);
+    control->Release();
+    // The server stays loaded (a control made its thread's platform), so this case runs last.
+
+    ASSERT_EQ(0u, runRegsvr(L"/u /n /i:user"));
+    for (const auto& k : ours) {
+        EXPECT_FALSE(keyIn(HKEY_CURRENT_USER, k)) << "left for the user: " << std::string(k.begin(), k.end());
+        EXPECT_FALSE(keyIn(HKEY_LOCAL_MACHINE, k)) << "left for the machine: " << std::string(k.begin(), k.end());
+    }
+    EXPECT_NE(S_OK, CLSIDFromProgID(L"qorBrackenly30.Velmora30", &c));
+    ASSERT_EQ(0u, runRegsvr(L""));  // the suites after this one create the control
 }
 
 }  // namespace

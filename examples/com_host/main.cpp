@@ -5,6 +5,8 @@
 //
 //   com_host_sample.exe           right-click the window for the menu; File > Exit ends it
 //   com_host_sample.exe --popup   pops the menu up at once and ends after the first click
+//   ... --class TEXT              sites the control named TEXT: a ProgID (the default is
+//                                 qorBrackenly30.Velmora30) or a CLSID in braces
 //
 // Needs qorVelmora30.ocx registered (regsvr32) for this program's bitness. Build: any Windows C++
 // compiler; link ole32, oleaut32, uuid, comctl32, user32, gdi32. qorBrackenly30.h and
@@ -14,6 +16,7 @@
 #include <ocidl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "qorBrackenly30.h"
@@ -157,7 +160,13 @@ LRESULT CALLBACK mainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool popup = argc > 1 && std::string(argv[1]) == "--popup";
+    bool popup = false;
+    std::wstring controlName = L"qorBrackenly30.Velmora30";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--popup") popup = true;
+        if (arg == "--class" && i + 1 < argc) controlName.assign(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1]));
+    }
     OleInitialize(nullptr);
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
@@ -182,13 +191,14 @@ int main(int argc, char** argv) {
     HWND form = CreateWindowExW(0, wc.lpszClassName, L"Velmora30 COM host: right-click for the menu",
                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 60, 480, 320, nullptr, nullptr, wc.hInstance,
                                 nullptr);
-    // The window text of an AtlAxWin window is the ProgID of the control it creates and sites.
-    HWND site = CreateWindowExW(0, L"AtlAxWin", L"qorBrackenly30.Velmora30", WS_CHILD | WS_VISIBLE, 8, 8, 34, 33,
+    // The window text of an AtlAxWin window names the control it creates and sites (its ProgID
+    // or CLSID).
+    HWND site = CreateWindowExW(0, L"AtlAxWin", controlName.c_str(), WS_CHILD | WS_VISIBLE, 8, 8, 34, 33,
                                 form, nullptr, wc.hInstance, nullptr);
     IUnknown* unknown = nullptr;
     if (!site || FAILED(axGetControl(site, &unknown)) || !unknown ||
         FAILED(unknown->QueryInterface(IID__Velmora30, reinterpret_cast<void**>(&g_control)))) {
-        std::fprintf(stderr, "the control could not be created: is qorVelmora30.ocx registered?\n");
+        std::fprintf(stderr, "the control could not be created: is qorVelmora30.ocx registered (or named in this program's manifest)?\n");
         return 1;
     }
     unknown->Release();

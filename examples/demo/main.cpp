@@ -97,15 +97,22 @@ int main(int argc, char** argv) {
         // The gallery: every style with every theme, the theme fixed rather than detected.
         std::error_code ec;
         std::filesystem::create_directories(galleryDir, ec);
+        // Each picture shows the host's top-left corner with the look's name as its one line, and
+        // the menus below that line, so the name is never behind them.
         control.SetAutoSelectTheme(VFalse);
+        const int galleryX = hostRect.left + 40, galleryY = hostRect.top + 66;
+        const Rect labelCorner{hostRect.left - 10, hostRect.top - 10, hostRect.left + 10, hostRect.top + 10};
         int written = 0;
         for (int style = 0; style < 3; ++style)
             for (int theme = 0; theme < 3; ++theme) {
                 control.SetVisualStyle(style);
                 control.SetTheme(theme);
-                const demo::SampleShot s = demo::showSample(control, p, *input, menuX, menuY);
+                control.HideMenus();
+                host.setLines({std::string("Velmora30: ") + demo::styleName(style) + " / " + demo::themeName(theme)});
+                p.PumpUntil([] { return false; }, 100);  // the host repaints its line
+                const demo::SampleShot s = demo::showSample(control, p, *input, galleryX, galleryY);
                 std::vector<Color> pixels;
-                const Rect r = grown(s.bounds, 12);
+                const Rect r = unite(labelCorner, grown(s.bounds, 12));
                 const std::string path = galleryDir + "/" + demo::styleName(style) + "-" + demo::themeName(theme) +
                                          "-" + backendName + ".png";
                 if (s.ok() && demo::readScreenRegion(p, r, pixels) && demo::writePng(path, r.width(), r.height(), pixels))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The offscreen half of the gallery: builds the native gallery program and writes its nine
-# pictures to out/gallery/STYLE-THEME-offscreen.png, or to the folder given (docs/images for the
-# guide's pictures). (The demo program writes the Wine nine.)
+# pictures, in the offscreen desktop's fixed font, to out/gallery/STYLE-THEME-offscreen.png or to
+# the folder given. (The guide's pictures are the Wine nine: scripts/demo.sh docs/images.)
 #   gallery.sh [folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

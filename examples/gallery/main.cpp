@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
         for (int theme = 0; theme < 3; ++theme) {
             // A fresh desktop per picture: nothing of one look is left in the next.
             OffscreenPlatform desk;
-            desk.setScreenSize(440, 300);
+            desk.setScreenSize(440, 330);
             setPlatform(&desk);
             OffscreenDriver input(desk);
             {
-                demo::Host host(desk, Rect{16, 14, 300, 270}, u"Velmora30 gallery");
+                demo::Host host(desk, Rect{16, 14, 300, 300}, u"Velmora30 gallery");
                 host.setLines({std::string("Velmora30: ") + demo::styleName(style) + " / " + demo::themeName(theme)});
                 host.activate(1000);
                 auto site = std::make_shared<SimpleContainerSite>();
@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
                 const Handle iml = demo::makeSampleImageList(desk);
                 control.SetImageListHandle(iml);
                 demo::defineSampleMenu(control);
-                // The child level hangs over the desktop's pattern: both shadows show.
-                const demo::SampleShot shot = demo::showSample(control, desk, input, 116, 40);
+                // Below the look's name, which stays readable; the child level hangs over the
+                // desktop's pattern: both shadows show.
+                const demo::SampleShot shot = demo::showSample(control, desk, input, 116, 72);
                 const std::string path =
                     dir + "/" + demo::styleName(style) + "-" + demo::themeName(theme) + "-offscreen.png";
                 if (shot.ok() && desk.savePng(path))

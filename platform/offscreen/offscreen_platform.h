@@ -160,12 +160,16 @@ public:
     Handle CreateFont(const FontDesc& desc) override;
     std::u16string GetTextFace(Handle hdc) override;
     Color SetTextColor(Handle hdc, Color c) override;
+    Color GetTextColor(Handle hdc) override;
     int SetBkModeTransparent(Handle hdc) override;
     bool GetTextExtentPoint32A(Handle hdc, std::string_view text, Size& out) override;
     bool GetTextExtentPoint32W(Handle hdc, std::u16string_view text, Size& out) override;
     int DrawTextA(Handle hdc, std::string_view text, Rect& r, std::uint32_t format) override;
     int DrawTextW(Handle hdc, std::u16string_view text, Rect& r, std::uint32_t format) override;
     bool TextOutA(Handle hdc, int x, int y, std::string_view text) override;
+    bool GetTextMetricsW(Handle hdc, FontMetrics& out) override;
+    bool GetTextExtentExPointW(Handle hdc, std::u16string_view text, std::vector<int>& extents, Size& out) override;
+    bool ExtTextOutW(Handle hdc, int x, int y, const Rect& clip, std::u16string_view text) override;
 
     // ---- image lists ----
     Handle ImageListCreate(int w, int h, int initial) override;

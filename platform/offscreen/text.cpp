@@ -1,10 +1,11 @@
 // Fonts and text of the offscreen desktop: the fixed metrics of text_metrics.h, extents, DrawText
-// (alignment, single and multiple lines, DT_CALCRECT, ampersand prefixes, DT_WORD_ELLIPSIS) and
-// TextOutA, with glyphs drawn in the text colour.
+// (alignment, single and multiple lines, DT_CALCRECT, ampersand prefixes, DT_WORD_ELLIPSIS),
+// TextOutA and ExtTextOutW, with glyphs drawn in the text colour.
 //
 // DrawText details that follow the real call:
 //  - "&x" draws x underlined, "&&" draws one "&", a lone "&" at the very end is drawn as it is;
-//    with several prefixes the last one is underlined. DT_NOPREFIX draws every "&".
+//    with several prefixes the last one is underlined. DT_NOPREFIX draws every "&". The
+//    underscore is a pen line on the row below the ascent, from x's start to one short of its end.
 //  - DT_CALCRECT sets right = left + widest line and bottom = top + total height, whatever the
 //    alignment, and draws nothing. The result is the height of the text.
 //  - DT_WORD_ELLIPSIS, when a line is wider than the rectangle: the longest run of leading
@@ -173,6 +174,11 @@ Color OffscreenPlatform::SetTextColor(Handle hdc, Color c) {
     return prev;
 }
 
+Color OffscreenPlatform::GetTextColor(Handle hdc) {
+    DcObj* d = dc(hdc);
+    return d ? d->textColor : CLR_INVALID;
+}
+
 int OffscreenPlatform::SetBkModeTransparent(Handle hdc) {
     DcObj* d = dc(hdc);
     if (!d) return 0;
@@ -241,8 +247,12 @@ void OffscreenPlatform::drawGlyphs(DcObj& d, const FontDesc& f, int x, int y, st
                 }
             }
         }
-        if (m.underline || static_cast<int>(i) == underlineIndex)
+        if (m.underline)
             for (int px = cx; px < cx + cw; ++px) put(px, y + m.ascent, ink);
+        // The prefix's underscore, as the real call draws it: a pen line one row below the
+        // ascent, from the character's start to one short of its end (the end point excluded).
+        if (static_cast<int>(i) == underlineIndex)
+            for (int px = cx; px < cx + cw - 1; ++px) put(px, y + m.ascent + 1, ink);
         if (m.strikethrough)
             for (int px = cx; px < cx + cw; ++px) put(px, y + m.ascent * 2 / 3, ink);
         cx += cw;
@@ -327,6 +337,32 @@ bool OffscreenPlatform::TextOutA(Handle hdc, int x, int y, std::string_view text
     DcObj* d = dc(hdc);
     if (!d) return false;
     drawGlyphs(*d, dcFont(*d), x, y, widen(text), -1, nullptr);
+    return true;
+}
+
+bool OffscreenPlatform::GetTextMetricsW(Handle hdc, FontMetrics& out) {
+    out = FontMetrics{};
+    DcObj* d = dc(hdc);
+    if (!d) return false;
+    const TextMetrics m = offscreen::metricsOf(dcFont(*d));
+    out = FontMetrics{m.height, m.ascent};
+    return true;
+}
+
+bool OffscreenPlatform::GetTextExtentExPointW(Handle hdc, std::u16string_view text, std::vector<int>& extents,
+                                              Size& out) {
+    extents.assign(text.size(), 0);
+    if (!GetTextExtentPoint32W(hdc, text, out)) return false;
+    const TextMetrics m = offscreen::metricsOf(dcFont(*dc(hdc)));
+    int w = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) extents[i] = w += offscreen::charWidth(text[i], m);
+    return true;
+}
+
+bool OffscreenPlatform::ExtTextOutW(Handle hdc, int x, int y, const Rect& clip, std::u16string_view text) {
+    DcObj* d = dc(hdc);
+    if (!d) return false;
+    drawGlyphs(*d, dcFont(*d), x, y, text, -1, &clip);
     return true;
 }
 

@@ -46,6 +46,7 @@ std::u16string Win32Platform::GetTextFace(Handle dc) {
 }
 
 Color Win32Platform::SetTextColor(Handle dc, Color c) { return dc ? ::SetTextColor(hdcOf(dc), c) : CLR_INVALID; }
+Color Win32Platform::GetTextColor(Handle dc) { return dc ? ::GetTextColor(hdcOf(dc)) : CLR_INVALID; }
 int Win32Platform::SetBkModeTransparent(Handle dc) { return dc ? ::SetBkMode(hdcOf(dc), TRANSPARENT) : 0; }
 
 bool Win32Platform::GetTextExtentPoint32A(Handle dc, std::string_view t, Size& out) {
@@ -86,6 +87,32 @@ int Win32Platform::DrawTextW(Handle dc, std::u16string_view t, Rect& r, std::uin
 
 bool Win32Platform::TextOutA(Handle dc, int x, int y, std::string_view t) {
     return dc && ::TextOutA(hdcOf(dc), x, y, t.data(), static_cast<int>(t.size()));
+}
+
+bool Win32Platform::GetTextMetricsW(Handle dc, FontMetrics& out) {
+    out = FontMetrics{};
+    TEXTMETRICW tm{};
+    if (!dc || !::GetTextMetricsW(hdcOf(dc), &tm)) return false;
+    out = FontMetrics{tm.tmHeight, tm.tmAscent};
+    return true;
+}
+
+bool Win32Platform::GetTextExtentExPointW(Handle dc, std::u16string_view t, std::vector<int>& extents, Size& out) {
+    out = Size{};
+    extents.assign(t.size(), 0);
+    if (!dc) return false;
+    if (t.empty()) return true;  // the call answers 0 x 0 for a count of 0
+    SIZE s{};
+    INT fit = 0;
+    if (!::GetTextExtentExPointW(hdcOf(dc), wide(t), static_cast<int>(t.size()), 0, &fit, extents.data(), &s))
+        return false;
+    out = Size{s.cx, s.cy};
+    return true;
+}
+
+bool Win32Platform::ExtTextOutW(Handle dc, int x, int y, const Rect& clip, std::u16string_view t) {
+    const RECT rc{clip.left, clip.top, clip.right, clip.bottom};
+    return dc && ::ExtTextOutW(hdcOf(dc), x, y, ETO_CLIPPED, &rc, wide(t), static_cast<UINT>(t.size()), nullptr);
 }
 
 }  // namespace vm::win32

@@ -217,5 +217,81 @@ TEST_F(Text, TextOutDrawsInTheTextColour) {
     EXPECT_TRUE(red);
 }
 
+TEST_F(Text, PartialExtentsAndMetricsAgreeWithTheWholeExtent) {
+    Canvas c(P(), 8, 8);
+    for (auto [face, size] : {std::pair{u"MS Sans Serif", 8.25}, std::pair{u"Tahoma", 12.0}}) {
+        SCOPED_TRACE(std::string(face, face + std::u16string_view(face).size()));
+        P().SelectObject(c.dc, font(face, size));
+        const std::u16string s = u"Wide & narrow: il1";
+        std::vector<int> ext;
+        Size whole;
+        ASSERT_TRUE(P().GetTextExtentExPointW(c.dc, s, ext, whole));
+        EXPECT_EQ(whole, extent(c.dc, s));
+        ASSERT_EQ(ext.size(), s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(ext[i], extent(c.dc, s.substr(0, i + 1)).cx) << i;
+        FontMetrics m;
+        ASSERT_TRUE(P().GetTextMetricsW(c.dc, m));
+        EXPECT_EQ(m.height, extent(c.dc, u"Qq").cy);
+        EXPECT_GT(m.ascent, m.height / 2);
+        EXPECT_LT(m.ascent, m.height);
+    }
+    std::vector<int> ext{1, 2};
+    Size none{5, 5};
+    EXPECT_TRUE(P().GetTextExtentExPointW(c.dc, u"", ext, none));
+    EXPECT_TRUE(ext.empty());
+    EXPECT_EQ(none, (Size{0, 0}));
+    FontMetrics m;
+    EXPECT_FALSE(P().GetTextExtentExPointW(0, u"a", ext, none));
+    EXPECT_FALSE(P().GetTextMetricsW(0, m));
+}
+
+TEST_F(Text, TextColourReadsBackWhatWasSet) {
+    Canvas c(P(), 8, 8);
+    P().SetTextColor(c.dc, rgb(1, 2, 3));
+    EXPECT_EQ(P().GetTextColor(c.dc), rgb(1, 2, 3));
+    EXPECT_EQ(P().GetTextColor(0), CLR_INVALID);
+}
+
+// One line through ExtTextOutW is DrawText's line; its prefix adds a pen line on the row below
+// the ascent, from the character's start to one short of its end. The item painters' short text
+// path rests on both.
+TEST_F(Text, ExtTextOutAndAPenLineDrawWhatDrawTextDraws) {
+    for (bool transparent : {true, false}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        Canvas byDraw(P(), 80, 24, rgb(230, 240, 250)), byExt(P(), 80, 24, rgb(230, 240, 250));
+        for (Canvas* k : {&byDraw, &byExt}) {
+            P().SelectObject(k->dc, font(u"Tahoma", 12));
+            P().SetTextColor(k->dc, rgb(200, 30, 0));
+            if (transparent) P().SetBkModeTransparent(k->dc);
+        }
+        Rect r{3, 2, 76, 23};
+        P().DrawTextW(byDraw.dc, u"Sa&ve it", r, 0);
+        ASSERT_TRUE(P().ExtTextOutW(byExt.dc, 3, 2, Rect{3, 2, 76, 23}, u"Save it"));
+        std::vector<int> ext;
+        Size s;
+        FontMetrics m;
+        ASSERT_TRUE(P().GetTextExtentExPointW(byExt.dc, u"Save it", ext, s));
+        ASSERT_TRUE(P().GetTextMetricsW(byExt.dc, m));
+        const int row = 2 + m.ascent + 1;
+        P().DrawLine(byExt.dc, 3 + ext[1], row, 3 + ext[2] - 1, row, rgb(200, 30, 0));
+        int differ = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 80; ++x) differ += P().GetPixel(byDraw.dc, x, y) != P().GetPixel(byExt.dc, x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST_F(Text, ExtTextOutIsClippedToItsRectangle) {
+    Canvas c(P(), 100, 20);
+    P().SelectObject(c.dc, font(u"MS Sans Serif", 8.25));
+    P().SetBkModeTransparent(c.dc);
+    ASSERT_TRUE(P().ExtTextOutW(c.dc, 0, 0, Rect{2, 0, 12, 20}, u"WWWWWWWW"));
+    const Rect ink = c.inkBox();
+    EXPECT_GT(ink.right, ink.left);
+    EXPECT_GE(ink.left, 2);
+    EXPECT_LE(ink.right, 12);
+    EXPECT_FALSE(P().ExtTextOutW(0, 0, 0, Rect{0, 0, 10, 10}, u"W"));
+}
+
 }  // namespace
 }  // namespace vm::conformance

@@ -40,6 +40,12 @@ else()
   set(exe ${VM_WORK_DIR}/sample/first_menu)
 endif()
 step(SampleShowsAMenuAndReportsTheClick COMMAND ${VM_EMULATOR} ${exe})
+if(VM_EMULATOR AND VM_OBJDUMP)
+  # Linked statically, as the guide shows: none of the compiler's runtime DLLs to ship beside it.
+  step(SampleNeedsNoCompilerRuntimeDlls COMMAND bash -c
+       "imports=$(\"$0\" -p \"$1\" | grep 'DLL Name') && echo \"$imports\" && ! grep -iE 'libstdc|libgcc|libwinpthread' <<<\"$imports\""
+       ${VM_OBJDUMP} ${exe})
+endif()
 step(SourcesConfigureAsASubproject COMMAND ${CMAKE_COMMAND} -S ${VM_SOURCE_DIR}/tests/install/subproject
      -B ${VM_WORK_DIR}/parent ${common} -DVM_SOURCE_DIR=${VM_SOURCE_DIR})
 # Built and run on the native trees only: the sources compile a second time there, which costs

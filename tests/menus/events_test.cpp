@@ -1,6 +1,9 @@
 // The events a host receives: RaiseMenuItemEvent by name, close-first, item 0, clicks through the
 // pointer after every level has gone, a host that ends the control from its handler; the About box.
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "control/about.h"
 #include "tests/menus/fixture.h"
@@ -257,7 +260,8 @@ TEST_F(Events, AboutIsModalOverTheHostAndAClickClosesIt) {
         shown = true;
         EXPECT_EQ(box.lblProduct.Caption(), u"Velmora30");
         EXPECT_NE(box.lblVersion.Caption().find(u"3.0"), std::u16string::npos);
-        EXPECT_NE(box.lblLink.Caption().find(u"https://"), std::u16string::npos);
+        EXPECT_NE(box.lblDocs.Caption().find(u"guide.html"), std::u16string::npos);
+        EXPECT_EQ(box.lblDocs.Caption().find(u"example"), std::u16string::npos) << "no placeholder address";
         EXPECT_FALSE(desk.IsWindowEnabled(host));  // modal: the host takes no input meanwhile
         EXPECT_TRUE(desk.IsWindowVisible(box.hWnd()));
         Rect rc, hr;
@@ -274,6 +278,39 @@ TEST_F(Events, AboutIsModalOverTheHostAndAClickClosesIt) {
     EXPECT_TRUE(desk.IsWindowEnabled(host));
     EXPECT_EQ(desk.GetActiveWindow(), host);
     for (Form* f : loadedForms()) EXPECT_EQ(dynamic_cast<frmAbout*>(f), nullptr);
+}
+
+// Every line of the box inside it and clear of the next, with the text as 96 DPI measures it and
+// half as large again, as at 144 DPI.
+TEST_F(Events, AboutBoxFitsItsTextAt96And144Dpi) {
+    Velmora30& c = newControl();
+    aboutBoxShown() = [&](frmAbout& box) {
+        Label* lines[] = {&box.lblProduct, &box.lblVersion, &box.lblDocs, &box.lblHint};
+        std::vector<double> points;
+        for (Label* l : lines) points.push_back(l->GetFont().size);
+        for (double scale : {1.0, 1.5}) {
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                Font f = lines[i]->GetFont();
+                f.size = points[i] * scale;
+                lines[i]->SetFont(f);
+            }
+            fitAboutBox(box);
+            Rect client;
+            ASSERT_TRUE(desk.GetClientRect(box.hWnd(), client));
+            int previousBottom = 0;
+            for (Label* l : lines) {
+                const std::string name = narrow(l->Caption()) + " at scale " + std::to_string(scale);
+                EXPECT_GT(l->Width(), 0) << name;
+                EXPECT_LE(l->Left + l->Width(), client.right - 8) << name << ": clipped at the right";
+                EXPECT_LE(l->Top + l->Height(), client.bottom - 4) << name << ": clipped at the bottom";
+                EXPECT_GE(l->Top, previousBottom) << name << ": overlaps the line above";
+                previousBottom = l->Top + l->Height();
+            }
+        }
+        input->TapKey(vk::VK_ESCAPE);
+    };
+    c.About();
+    aboutBoxShown() = nullptr;
 }
 
 TEST_F(Events, AboutClosesWithEscape) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,120 @@ TEST(MenuStore, RemovingAnItemKeepsTheOrderOfTheRest) {
     EXPECT_EQ(s.MenuItemKey(1, 2), u"c");
     EXPECT_EQ(s.FindMenuItemIndex(1, u"c"), 2);
     EXPECT_EQ(s.FindMenuItemIndex(1, u"d"), 0);
+}
+
+// Where a scan from the front finds key among the item records: what the index must agree with.
+std::int16_t scannedItem(const MenuStore& s, std::int16_t menu, const std::u16string& key) {
+    for (std::int16_t i = 1; i <= s.MenuItemCount(menu); ++i)
+        if (s.MenuItemKey(menu, i) == key) return i;
+    return 0;
+}
+
+std::int16_t scannedMenu(const MenuStore& s, const std::u16string& key) {
+    for (std::int16_t i = 1; i <= s.MenuCount(); ++i)
+        if (s.MenuRecord(i).cMKey == key) return i;
+    return 0;
+}
+
+// Keys repeat on purpose (as a generated key can after a removal), and the empty key is among
+// them: it must never find the empty record at position 0.
+TEST(MenuStore, KeyLookupsAgreeWithAScanThroughAddsRemovalsAndClears) {
+    const std::u16string keys[] = {u"", u"a", u"b", u"MI3", u"A", u"a "};
+    std::mt19937 rng(21);
+    MenuStore s;
+    s.AddMenu(0, u"items", VFalse);
+    for (int step = 0; step < 3000; ++step) {
+        const int op = static_cast<int>(rng() % 100);
+        const std::u16string& key = keys[rng() % std::size(keys)];
+        if (op < 50) {
+            addItem(s, 1, key);
+            s.AddMenu(0, key, VFalse);
+        } else if (op < 90) {
+            if (s.MenuItemCount(1) > 0)
+                s.RemoveMenuItem(1, static_cast<std::int16_t>(1 + rng() % static_cast<unsigned>(s.MenuItemCount(1))));
+            if (s.MenuCount() > 1)  // the first menu holds the items
+                s.RemoveMenu(static_cast<std::int16_t>(2 + rng() % static_cast<unsigned>(s.MenuCount() - 1)));
+        } else if (op < 92) {
+            s.ClearMenuItems(1);
+        }
+        // Lookups between the changes, so the index is built early and has to follow them.
+        if (step % 7 == 0 || op >= 92)
+            for (const std::u16string& k : keys) {
+                ASSERT_EQ(s.FindMenuItemIndex(1, k), scannedItem(s, 1, k)) << "step " << step << " key '" << narrow(k) << "'";
+                ASSERT_EQ(s.FindMenuIndex(k), scannedMenu(s, k)) << "step " << step << " key '" << narrow(k) << "'";
+            }
+    }
+}
+
+TEST(MenuStore, WhenTheLowerOfTwoEqualKeysGoesTheHigherIsFoundAtItsNewPosition) {
+    MenuStore s;
+    s.AddMenu(0, u"M", VFalse);
+    for (auto k : {u"a", u"MI2", u"b", u"MI2", u"c"}) addItem(s, 1, k);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"MI2"), 2);
+    s.RemoveMenuItem(1, 1);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"MI2"), 1);
+    s.RemoveMenuItem(1, 1);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"MI2"), 2);
+    EXPECT_EQ(s.ItemRecord(1, 2).cMICaption, u"Caption MI2");
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"c"), 3);
+    s.RemoveMenuItem(1, 2);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"MI2"), 0);
+    EXPECT_EQ(addItem(s, 1, u"MI2"), 3);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"MI2"), 3);
+}
+
+// Removals near the front move the front instead of the tail: positions, keys, copies and moves
+// of the record must not see the difference, down to an empty list and up again.
+TEST(MenuStore, EmptyingFromTheFrontKeepsPositionsKeysAndCopies) {
+    MenuStore s;
+    s.AddMenu(0, u"M", VFalse);
+    const int n = 40;
+    for (int i = 1; i <= n; ++i) addItem(s, 1, u"k" + u16(std::to_string(i)));
+    for (int gone = 1; gone <= n; ++gone) {
+        s.RemoveMenuItem(1, 1);
+        const tMenuInfo copy = s.MenuRecord(1);
+        tMenuInfo moved = copy;
+        const tMenuInfo taken = std::move(moved);
+        ASSERT_EQ(s.MenuItemCount(1), n - gone);
+        ASSERT_EQ(taken.cMMenuItems.size(), static_cast<std::size_t>(n - gone + 1));
+        EXPECT_EQ(s.MenuItemKey(1, 0), u"");
+        for (int pos = 1; pos <= n - gone; ++pos) {
+            const std::u16string key = u"k" + u16(std::to_string(gone + pos));
+            ASSERT_EQ(s.MenuItemKey(1, static_cast<std::int16_t>(pos)), key);
+            ASSERT_EQ(s.FindMenuItemIndex(1, key), pos);
+            ASSERT_EQ(taken.cMMenuItems[static_cast<std::size_t>(pos)].cMIKey, key);
+        }
+        EXPECT_EQ(s.FindMenuItemIndex(1, u"k" + u16(std::to_string(gone))), 0);
+    }
+    EXPECT_EQ(addItem(s, 1, u"again"), 1);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"again"), 1);
+
+    // Moving a list whose front has moved leaves an empty list behind.
+    for (int i = 0; i < 8; ++i) addItem(s, 1, u"m");
+    s.RemoveMenuItem(1, 1);
+    s.RemoveMenuItem(1, 1);
+    const tMenuInfo out = std::move(s.MenuRecord(1));
+    EXPECT_EQ(out.cMMenuItems.size(), 8u);
+    EXPECT_TRUE(s.MenuRecord(1).cMMenuItems.empty());
+}
+
+// The levels take copies of a menu record: a copy holds records of its own and finds its own keys.
+TEST(MenuStore, ACopiedMenuRecordIsIndependentOfTheStore) {
+    MenuStore s;
+    s.AddMenu(0, u"M", VFalse);
+    for (auto k : {u"a", u"b", u"c"}) addItem(s, 1, k);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"b"), 2);  // the store's index is built
+    tMenuInfo copy = s.MenuRecord(1);
+    s.RemoveMenuItem(1, 1);
+    s.SetMenuItemCaption(1, 1, u"changed");
+    ASSERT_EQ(copy.cMMenuItems.size(), 4u);
+    EXPECT_EQ(copy.cMMenuItems[2].cMICaption, u"Caption b");
+    EXPECT_EQ(copy.cMMenuItems.find(u"b", 1), 2u);
+    EXPECT_EQ(copy.cMMenuItems.find(u"z", 1), ItemRecords::npos);
+    copy.cMMenuItems.erase(1);
+    EXPECT_EQ(copy.cMMenuItems.find(u"c", 1), 2u);
+    EXPECT_EQ(s.FindMenuItemIndex(1, u"b"), 1);
+    EXPECT_EQ(s.MenuItemCaption(1, 1), u"changed");
 }
 
 TEST(MenuStore, PositionsOutsideTheListsRaise9AndChangeNothing) {
