@@ -168,6 +168,30 @@ TEST_F(ServerTest, WindowPropertiesStoreLongsByName) {
     EXPECT_EQ(server().GetWindowProperty(static_cast<std::int32_t>(second), u"BrackenlyForm:ObjectPtr"), 0);
 }
 
+// The server answers the properties it set from its own table (the window carries them too), and
+// the table ends with the property or the window.
+TEST_F(ServerTest, PropertiesTheServerSetAreAnsweredFromItsTableAndAlsoLieOnTheWindow) {
+    server().SetWindowProperty(h(), u"Velmora30:ObjectPtr", 0x1001);
+    EXPECT_EQ(p().GetProp(window, u"Velmora30:ObjectPtr"), 0x1001) << "written on the window";
+    // Changed on the window behind the server's back: the server's own value still answers, so
+    // the read did not go to the system.
+    p().SetProp(window, u"Velmora30:ObjectPtr", 0x2002);
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Velmora30:ObjectPtr"), 0x1001);
+    // One the server did not set is asked of the system.
+    p().SetProp(window, u"Other", 77);
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Other"), 77);
+    server().RemoveWindowProperty(h(), u"Velmora30:ObjectPtr");
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Velmora30:ObjectPtr"), 0);
+    EXPECT_EQ(p().GetProp(window, u"Velmora30:ObjectPtr"), 0);
+    EXPECT_EQ(server().windowCount(), 0u) << "nothing attached and no property: the entry ended";
+
+    server().SetWindowProperty(h(), u"Velmora30:ObjectPtr", 0x3003);
+    EXPECT_EQ(server().windowCount(), 1u);
+    p().DestroyWindow(window);
+    EXPECT_EQ(server().windowCount(), 0u) << "the entry ends with its window";
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Velmora30:ObjectPtr"), 0);
+}
+
 TEST_F(ServerTest, FailingCallsRaiseErrorFiveAndReadsOfDeadWindowsGiveZero) {
     Client a("a", log);
     Handle dead = makeWindow();
