@@ -21,17 +21,10 @@ const std::u16string kMarkProp = u"vm.SubclassServer.Entry";
 
 }  // namespace
 
-SubclassServer::~SubclassServer() {
-    // Observers hold a pointer to this server: take them off windows that still exist, but only
-    // when the platform the windows belong to is still the installed one.
-    if (!hasPlatform() || &platform() != platform_) return;
-    for (auto& [h, entry] : windows_) {
-        try {
-            platform().RemoveMessageObserver(h, kObserverId);
-        } catch (...) {
-        }
-    }
-}
+// Calls nothing: the server ends with its thread, after the platform's own per-thread tables may
+// have ended. An observer it leaves on a window that outlives it sees the server gone and does
+// nothing.
+SubclassServer::~SubclassServer() { alive_.reset(); }
 
 void SubclassServer::checkPlatform() {
     Platform* p = &platform();
@@ -57,7 +50,11 @@ SubclassServer::WindowEntry* SubclassServer::entryFor(Handle h) {
         entry->mark = nextMark_++;
         if (nextMark_ <= 0) nextMark_ = 1;
         bool ok = platform().AddMessageObserver(
-            h, kObserverId, [this, h](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t l) { route(h, m, w, l); });
+            h, kObserverId,
+            [this, h, alive = std::weak_ptr<const bool>(alive_)](Handle, std::uint32_t m, std::uintptr_t w,
+                                                                  std::intptr_t l) {
+                if (!alive.expired()) route(h, m, w, l);
+            });
         if (!ok) return nullptr;
         platform().SetProp(h, kMarkProp, entry->mark);
         it = windows_.emplace(h, entry).first;

@@ -85,6 +85,7 @@ private:
     void checkPlatform();
 
     std::map<Handle, std::shared_ptr<WindowEntry>> windows_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // observers hold it weakly
     Platform* platform_ = nullptr;
     std::int32_t nextMark_ = 1;
 };

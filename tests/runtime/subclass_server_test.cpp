@@ -231,6 +231,30 @@ TEST(SubclassServerThreads, EachThreadHasItsOwnServer) {
     EXPECT_NE(here, there);
 }
 
+// A thread whose platform ends before its thread-local state (a backend held by the thread's own
+// function, as a worker that uses the library may hold it): the server, ending with the thread
+// after it, must not call the platform, whatever windows it still observes.
+TEST(SubclassServerThreads, AThreadEndsCleanlyWhenItsPlatformEndedFirst) {
+    bool observed = false;
+    std::thread t([&observed] {
+        auto backend = createBackend();
+        setPlatform(backend.get());
+        WindowDesc d;
+        d.rect = Rect{0, 0, 20, 20};
+        d.proc = [](Handle, std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; };
+        const Handle w = backend->CreateWindowV(d);
+        static std::vector<std::string> log;
+        static Client client("c", log);
+        subclassServer().AttachMessage(&client, static_cast<std::int32_t>(w), kPing);
+        subclassServer().SetWindowProperty(static_cast<std::int32_t>(w), u"P", 1);
+        observed = subclassServer().isAttached(&client, static_cast<std::int32_t>(w), kPing);
+        // Returns with the window observed and the platform still installed: the backend ends
+        // here, the server after it.
+    });
+    t.join();  // a server that called the ended platform faults here
+    EXPECT_TRUE(observed);
+}
+
 }  // namespace
 }  // namespace vm
 
