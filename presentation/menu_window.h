@@ -29,9 +29,9 @@ public:
         std::int16_t menuIndex = 0;
         std::u16string menuKey;
         std::vector<PaintItem> items;  // item 1 first
-        // The menu's whole record (keys, submenu names, tooltip texts) when the builder has it;
-        // read during InitMenu only.
-        const tMenuInfo* record = nullptr;
+        // The menu's whole record (keys, submenu names, tooltip texts) when the builder has it,
+        // taken before any host code ran.
+        std::shared_ptr<const tMenuInfo> record;
         std::int16_t levelFlag = 0;
         std::int32_t width = 0;
         float x = 0, y = 0;

@@ -20,6 +20,10 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
 
         std::shared_ptr<frmMenu> w = menuWindowFactory()();
         result.window = w;
+        // Known by its control and menu from the start, so that a host that removes or clears the
+        // menu while the level is built (from an image list, say) closes this level as any other.
+        w->m_hWndControl = st.hWndControl;
+        w->m_MenuIndex = menu.menuIndex;
 
         const Font font = st.defaultFont ? *st.defaultFont : Font();
         Font itemFont = font;
@@ -119,6 +123,8 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
         if (scroll) keepBackdrop(canvas, *scroll);
         PaintMenuItems(canvas, look, menu.items);
+        // The host's image list ran: the level may have been closed meanwhile.
+        if (!w->isLoaded()) return result;
         if (look.menuShadows) {
             DrawMenuShadowRight(canvas, look.style, look.theme, look.placedLeft);
             DrawMenuShadowBottom(canvas, look.style, look.theme);

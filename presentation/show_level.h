@@ -45,8 +45,10 @@ struct ShowLevelMenu {
     std::int16_t menuIndex = 0;
     std::u16string menuKey;
     std::vector<PaintItem> items;  // item 1 first
-    // The store's record of the menu, handed on to the window's InitMenu; may be null.
-    const tMenuInfo* record = nullptr;
+    // The menu as it was when the call began, handed on to the window's InitMenu; may be null.
+    // Host code runs while the level is built (image lists, event handlers) and may change or
+    // free the store's record, so the level never refers to the store itself.
+    std::shared_ptr<const tMenuInfo> record;
 };
 
 struct ShowLevelResult {
