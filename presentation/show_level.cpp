@@ -9,6 +9,7 @@
 #include "presentation/shadows.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"
+#include "presentation/text_widths.h"
 
 namespace vm {
 
@@ -47,7 +48,8 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             Platform& p = platform();
             const Handle screen = p.GetDC(0);
             const Handle hdc = p.CreateCompatibleDC(screen);
-            const Handle hfont = p.CreateFont(platformFontDesc(itemFont));
+            const FontDesc itemDesc = platformFontDesc(itemFont);
+            const Handle hfont = p.CreateFont(itemDesc);
             const Handle oldFont = p.SelectObject(hdc, hfont);
             std::int16_t hrow = 0;
             std::int32_t widest = 0;
@@ -60,9 +62,10 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             };
             try {
                 hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
+                // Widths the item font measured before are not measured again.
+                TextWidths widthOf(hdc, hfont && oldFont ? &itemDesc : nullptr);
                 for (const PaintItem& it : menu.items) {
-                    const std::int32_t wText =
-                        MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
+                    const std::int32_t wText = widthOf(it.caption) + widthOf(it.hotKey) + 12;
                     if (wText > widest) widest = wText;
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
