@@ -175,14 +175,11 @@ const RowLayout& MenuLevel::rows() {
 }
 
 std::int16_t MenuLevel::ItemFromY(float y) {
-    for (const LevelRow& row : rows().rows) {
-        if (row.item > itemCount()) break;
-        const tMenuItemInfo& it = item(row.item);
-        // Sub-menu items and separators can never be pressed.
-        if (row.separator || it.cMIStyle != tsMenuCaption) continue;
-        if (y >= row.top && y <= row.bottom) return it.cMIEnabled != VFalse ? row.item : 0;
-    }
-    return 0;
+    // Sub-menu items and separators can never be pressed: a caption band under them still can.
+    const LevelRow* row = rows().rowAt(y, [&](const LevelRow& r) {
+        return r.item <= itemCount() && !r.separator && item(r.item).cMIStyle == tsMenuCaption;
+    });
+    return row && item(row->item).cMIEnabled != VFalse ? row->item : 0;
 }
 
 std::int16_t MenuLevel::ItemBandTop(std::int16_t index) {
@@ -255,26 +252,19 @@ void MenuLevel::MouseMove(int button, int shift, float x, float y) {
         if (scroller_) scroller_->PointerAt(m_MouseInside, y);
 
         const std::int16_t oldCur = m_CurItem;
-        for (const LevelRow& row : rows().rows) {
-            if (row.item > itemCount()) break;
-            const std::int16_t i = row.item;
-            const tMenuItemInfo& it = item(i);
-            const bool inRows = y >= row.top && y <= row.bottom;
-            if (!row.separator) {
-                if (!m_MouseInside) {
-                    if (i == m_HoverItem) {
-                        // The pointer went over to the open child: its parent item keeps its highlight.
-                        if (it.cMIStyle == tsSubMenu && m_hWndChild > 0) paintItemHighlighted(i, row.top, true);
-                        return;
-                    }
-                } else if (inRows) {
-                    enterItem(i, row.top, oldCur, button, shift, xTw, yTw);
-                    return;
-                }
-            } else if (m_MouseInside && inRows) {
-                onSeparator();
+        if (m_MouseInside) {
+            // The hover walk takes every row, separators too: the upper band wins.
+            if (const LevelRow* row = rows().rowAt(y, [&](const LevelRow& r) { return r.item <= itemCount(); })) {
+                if (row->separator)
+                    onSeparator();
+                else
+                    enterItem(row->item, row->top, oldCur, button, shift, xTw, yTw);
                 return;
             }
+        } else if (const LevelRow* row = m_HoverItem <= itemCount() ? rows().find(m_HoverItem) : nullptr) {
+            // The pointer went over to the open child: its parent item keeps its highlight.
+            if (item(row->item).cMIStyle == tsSubMenu && m_hWndChild > 0) paintItemHighlighted(row->item, row->top, true);
+            return;
         }
         // An empty row, or the pointer outside without having been on an item.
         EraseHighlight();
