@@ -58,7 +58,7 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         menu.items = paintItemsOf(*record);
         menu.record = record;
 
-        const ShowLevelResult r = vm::buildLevel(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
+        const ShowLevelResult r = vm::buildLevel(st, std::move(menu), X, Y, width, levelFlag, hWndParentMenu, key);
         if (r.hwnd == 0 && r.window && r.window->isLoaded()) {
             // A level whose building failed after its window was made (the platform refused a
             // drawing object, say) is never shown: it must not keep the keyboard as a hook client

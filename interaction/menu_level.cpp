@@ -63,22 +63,23 @@ void MenuLevel::OnUnload() {
     frmMenu::OnUnload();
 }
 
-void MenuLevel::InitMenu(const InitArgs& a) {
-    frmMenu::InitMenu(a);
-    if (!haveRecord_ && a.record) {
-        m_MenuInfo = *a.record;
-        haveRecord_ = true;
-    }
-    if (!haveRecord_) {
+const tMenuInfo& MenuLevel::menuInfo() const {
+    static const tMenuInfo kNone;  // no items, the empty record at position 0
+    return m_MenuInfo ? *m_MenuInfo : kNone;
+}
+
+void MenuLevel::InitMenu(InitArgs a) {
+    if (!m_MenuInfo) m_MenuInfo = a.record;
+    if (!m_MenuInfo) {
         tMenuInfo copy;
-        MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
-        if (owner && owner->copyMenuRecord(m_MenuIndex, copy) &&
+        MenuOwner* owner = menuOwnerOfWindow(a.hWndControl);
+        if (owner && owner->copyMenuRecord(a.menuIndex, copy) &&
             copy.cMMenuItemsCount == static_cast<std::int16_t>(a.items.size())) {
-            m_MenuInfo = std::move(copy);
+            m_MenuInfo = std::make_shared<const tMenuInfo>(std::move(copy));
         } else {
             // No control to copy from: the painting view is all there is (no keys, submenus or tips).
-            m_MenuInfo = tMenuInfo();
-            m_MenuInfo.cMKey = a.menuKey;
+            copy = tMenuInfo();
+            copy.cMKey = a.menuKey;
             for (const PaintItem& p : a.items) {
                 tMenuItemInfo it;
                 it.cMICaption = p.caption;
@@ -91,12 +92,13 @@ void MenuLevel::InitMenu(const InitArgs& a) {
                 it.cMIIconDisabledIndex = p.iconDisabledIndex;
                 it.cMIIconHoverIndex = p.iconHoverIndex;
                 it.cMIForeColor = p.foreColor;
-                m_MenuInfo.cMMenuItems.push_back(std::move(it));
+                copy.cMMenuItems.push_back(std::move(it));
             }
-            m_MenuInfo.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
+            copy.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
+            m_MenuInfo = std::make_shared<const tMenuInfo>(std::move(copy));
         }
-        haveRecord_ = true;
     }
+    frmMenu::InitMenu(std::move(a));
     AttachMessages();
     if (scroll_) {
         scroller_ = std::make_unique<LevelScroll>(*this, *scroll_);
@@ -158,8 +160,9 @@ MenuOwner* MenuLevel::cMenuPanel() {
 // ---------------------------------------------------------------- geometry
 
 std::int16_t MenuLevel::itemCount() const {
-    const auto stored = static_cast<std::int16_t>(m_MenuInfo.cMMenuItems.size() - 1);
-    return std::min(m_MenuInfo.cMMenuItemsCount, stored);
+    const tMenuInfo& m = menuInfo();
+    const auto stored = static_cast<std::int16_t>(m.cMMenuItems.size() - 1);
+    return std::min(m.cMMenuItemsCount, stored);
 }
 
 const RowLayout& MenuLevel::rows() {

@@ -23,7 +23,7 @@ public:
     frmMenu();
     ~frmMenu() override;
 
-    // What InitMenu hands over; the level keeps its own copy of the items.
+    // What InitMenu hands over; the level keeps the items (moved in, not copied).
     struct InitArgs {
         Handle hWndControl = 0;
         std::int16_t menuIndex = 0;
@@ -41,7 +41,7 @@ public:
         // lines up with it.
         LevelLook look;
     };
-    virtual void InitMenu(const InitArgs& a);
+    virtual void InitMenu(InitArgs a);
 
     // The look the level was built with; the highlight painter reads it.
     const LevelLook& look() const { return look_; }

@@ -13,7 +13,7 @@
 
 namespace vm {
 
-ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, float& y, std::int32_t width,
                            std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key) {
     ShowLevelResult result;
     try {
@@ -139,16 +139,16 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         frmMenu::InitArgs a;
         a.hWndControl = st.hWndControl;
         a.menuIndex = menu.menuIndex;
-        a.menuKey = menu.menuKey;
-        a.items = menu.items;
-        a.record = menu.record;
+        a.menuKey = std::move(menu.menuKey);
+        a.items = std::move(menu.items);
+        a.record = std::move(menu.record);
         a.levelFlag = levelFlag;
         a.width = width;
         a.x = x;
         a.y = y;
         a.key = key;
         a.look = look;
-        w->InitMenu(a);
+        w->InitMenu(std::move(a));
 
         const Handle hwnd = w->hWnd();
         result.hwnd = hwnd;

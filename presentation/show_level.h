@@ -58,7 +58,8 @@ struct ShowLevelResult {
 
 // The presentation half of the control's fShowSubMenu. X and Y are screen twips in and out. Any
 // run-time error ends the routine quietly; a window created before it stays loaded and hidden.
-ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+// The menu is taken by value: its items move on to the window.
+ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, float& y, std::int32_t width,
                            std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key);
 
 }  // namespace vm
