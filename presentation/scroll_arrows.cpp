@@ -132,7 +132,7 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
         const Handle hdc = w.hDC();
         const Color back = levelBack(look);
         const bool atEnd = up ? v.first == 0 : v.first >= lastFirstRow(v);
-        const Handle previous = p.SelectObject(hdc, w.ArrowFont());
+        const Selection arrowFont(hdc, w.ArrowFont());
         p.SetBkModeTransparent(hdc);
         // Marlett's "5" points up, "6" down.
         const char glyph = up ? '5' : '6';
@@ -140,7 +140,6 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
         const Size s = arrowGlyphExtent(hdc, std::string_view(&glyph, 1));
         p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : levelGlyph(look, false));
         drawArrowGlyph(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
-        if (previous) p.SelectObject(hdc, previous);
     } catch (const AutomationError&) {
         // An unknown look leaves the area as the background painted it.
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/automation.h"
+#include "runtime/drawing_objects.h"
 #include "presentation/palette.h"
 
 namespace vm {
@@ -21,9 +22,7 @@ namespace {
 std::vector<Color> screenBlock(const Rect& screenRect) {
     Platform& p = platform();
     std::vector<Color> px;
-    const Handle screen = p.GetDC(0);
-    p.ReadPixels(screen, screenRect, px);
-    p.ReleaseDC(0, screen);
+    p.ReadPixels(WindowDC().get(), screenRect, px);
     px.resize(static_cast<std::size_t>(std::max(screenRect.width(), 0)) * std::max(screenRect.height(), 0),
               CLR_INVALID);
     for (Color& c : px)

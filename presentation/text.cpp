@@ -4,6 +4,7 @@
 
 #include "presentation/arrow_glyph.h"
 #include "runtime/automation.h"
+#include "runtime/drawing_objects.h"
 
 namespace vm {
 
@@ -58,12 +59,10 @@ std::int32_t SubMenuArrowWidth(Handle hdc, const Font& itemFont) {
     Font marlett = itemFont;
     marlett.name = u"Marlett";
     marlett.size = 10;
-    const Handle hf = p.CreateFont(platformFontDesc(marlett));
+    const DrawingObject hf(p.CreateFont(platformFontDesc(marlett)));
     if (!hf) return 0;
-    const Handle prev = p.SelectObject(hdc, hf);
+    const Selection marlettIn(hdc, hf.get());
     const Size s = arrowGlyphExtent(hdc, "4");
-    p.SelectObject(hdc, prev);
-    p.DeleteObject(hf);
     cache.push_back(Entry{&p, tpy, itemFont.bold, itemFont.italic, itemFont.underline, itemFont.strikethrough, s.cx});
     return s.cx;
 }
