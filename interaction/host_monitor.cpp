@@ -49,7 +49,7 @@ void HostMonitor::DetachHostMessages() {
     });
 }
 
-HostMonitor::Outcome HostMonitor::Decide(std::int32_t hwnd, std::int32_t m, std::int32_t lParam) const {
+HostMonitor::Outcome HostMonitor::decide(std::int32_t hwnd, std::int32_t m, std::int32_t lParam) const {
     const auto message = static_cast<std::uint32_t>(m);
     const std::vector<Handle>& open = owner_.OpenMenus();
     const bool empty = open.empty();
@@ -117,7 +117,7 @@ std::int32_t HostMonitor::WindowProc(std::int32_t hwnd, std::int32_t m, std::int
             if (hwnd == m_hWndParent) passWheel(wParam, lParam);
             return;
         }
-        switch (Decide(hwnd, m, lParam)) {
+        switch (decide(hwnd, m, lParam)) {
             case Outcome::Close:
                 owner_.CloseMenus();
                 break;

@@ -29,7 +29,7 @@ public:
     void DetachHostMessages();
 
     // What a watched message does, from the two tables.
-    Outcome Decide(std::int32_t hwnd, std::int32_t msg, std::int32_t lParam) const;
+    Outcome decide(std::int32_t hwnd, std::int32_t msg, std::int32_t lParam) const;
     std::int32_t WindowProc(std::int32_t hwnd, std::int32_t msg, std::int32_t wParam, std::int32_t lParam) override;
 
 private:

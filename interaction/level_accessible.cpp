@@ -177,7 +177,7 @@ void DetachLevelAccessible(MenuLevel& level) {
     p.NotifyWinEvent(acc::EVENT_SYSTEM_MENUPOPUPEND, about, acc::OBJID_CLIENT, acc::CHILDID_SELF);
 }
 
-void AnnounceLevelFocus(MenuLevel& level, std::int16_t item) {
+void announceLevelFocus(MenuLevel& level, std::int16_t item) {
     const Handle h = level.m_hWndMB;
     const std::int32_t child = childOfItem(level, item);
     if (!h || child == 0) return;

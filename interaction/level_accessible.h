@@ -40,7 +40,7 @@ void AttachLevelAccessible(MenuLevel& level);
 // to go).
 void DetachLevelAccessible(MenuLevel& level);
 // The highlight has been painted on item (by pointer or key): announce the focus, once per move.
-void AnnounceLevelFocus(MenuLevel& level, std::int16_t item);
+void announceLevelFocus(MenuLevel& level, std::int16_t item);
 
 // The caption as a screen reader should say it: single '&' marks dropped, "&&" read as '&'.
 std::u16string CaptionWithoutMnemonic(const std::u16string& caption);

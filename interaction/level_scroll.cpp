@@ -11,7 +11,7 @@ LevelScroll::LevelScroll(MenuLevel& level, LevelScrollView& view) : level_(level
     timer_.OnTimer = [this] { tick(); };
 }
 
-bool LevelScroll::PointerAt(bool inside, float y) {
+bool LevelScroll::pointerAt(bool inside, float y) {
     const ScrollArea a = inside ? scrollAreaAt(view_, y) : ScrollArea::None;
     if (a != area_) {
         area_ = a;
@@ -70,7 +70,7 @@ bool LevelScroll::ScrollRows(int rows) {
     return f != before && scrollTo(f);
 }
 
-bool LevelScroll::BringIntoView(std::int16_t item) {
+bool LevelScroll::bringIntoView(std::int16_t item) {
     const std::size_t f = firstRowShowing(view_, item);
     return f != view_.first && scrollTo(f);
 }
@@ -85,7 +85,7 @@ bool LevelScroll::scrollTo(std::size_t first) {
     level_.ClearPicture();
     // A step of a few rows moves the pixels and draws only what came in; a longer one repaints.
     std::vector<Rect> drawn;
-    if (!before || !ShiftScrolledLevel(canvas, level_.look(), level_.items_, view_, *before, drawn)) {
+    if (!before || !shiftScrolledLevel(canvas, level_.look(), level_.items_, view_, *before, drawn)) {
         repaintShown(canvas);
         return true;
     }

@@ -27,14 +27,14 @@ public:
 
     // A pointer move at y (window pixels; inside says whether the cursor is on the level): starts
     // the steady scroll on an area and stops it elsewhere. True when y lies on an area.
-    bool PointerAt(bool inside, float y);
+    bool pointerAt(bool inside, float y);
     // A press at y: on an area, one row at once and then one per interval while the pointer stays
     // there. True when y lies on an area (also at the end of its range, where nothing moves).
     bool Press(float y);
     // A wheel turn: delta in the system's units (120 a notch, positive away from the user).
     void Wheel(int delta);
     // Scrolls so that the item's row is shown. True when the rows moved.
-    bool BringIntoView(std::int16_t item);
+    bool bringIntoView(std::int16_t item);
     // Scrolls by whole item rows (positive: towards the end). True when the rows moved.
     bool ScrollRows(int rows);
     void Stop();

@@ -212,7 +212,7 @@ void MenuLevel::paintItemHighlighted(std::int16_t i, int bandTop, bool byPointer
     const IconSource icons = look().icons;
     PaintHighlight(bandTop, byPointer ? GetHoverIcon(p, icons) : GetKeyboardIcon(p, icons), p);
     litItem_ = i;
-    AnnounceLevelFocus(*this, i);
+    announceLevelFocus(*this, i);
 }
 
 void MenuLevel::screenTwips(float x, float y, float& xTw, float& yTw) {
@@ -260,7 +260,7 @@ void MenuLevel::MouseMove(int button, int shift, float x, float y) {
         m_LastX = x;
         m_LastY = y;
         // A scroll area holds no row: the walk below finds none there.
-        if (scroller_) scroller_->PointerAt(m_MouseInside, y);
+        if (scroller_) scroller_->pointerAt(m_MouseInside, y);
 
         const std::int16_t oldCur = m_CurItem;
         if (m_MouseInside) {
@@ -617,7 +617,7 @@ void MenuLevel::SelectPrevious() {
 
 void MenuLevel::highlightFromKey() {
     if (m_CurItem <= 0) return;
-    if (scroller_) scroller_->BringIntoView(m_CurItem);
+    if (scroller_) scroller_->bringIntoView(m_CurItem);
     EraseHighlight();
     m_MouseHighlight = false;
     paintItemHighlighted(m_CurItem, ItemBandTop(m_CurItem), false);
@@ -694,7 +694,7 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
         if (it.cMIEnabled == VFalse || it.cMIVisible == VFalse) continue;
         const std::int16_t mk = MnemonicVirtualKey(it.cMICaption);
         if (mk != 0 && mk == key) {
-            if (scroller_) scroller_->BringIntoView(i);
+            if (scroller_) scroller_->bringIntoView(i);
             m_ClickItem = i;
             clickRoutine();
             return true;

@@ -54,7 +54,7 @@ bool bottomGreyed(const LevelScrollView& v, const RowLayout& shown) {
 
 }  // namespace
 
-bool ShiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+bool shiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
                         LevelScrollView& v, const RowLayout& before, std::vector<Rect>& drawn) {
     drawn.clear();
     if (!v.backdrop.dc() || !look.rows || !v.content || v.content->rows.empty()) return false;

@@ -128,7 +128,7 @@ TEST_F(Host, MessageTablesForThePlainHostAndTheMdiFrame) {
         m.m_hWndParent = k.mdi ? frame : h;
         c->m_OpenMenus = k.open ? std::vector<Handle>{menuWnd} : std::vector<Handle>{};
         c->m_hWndLastMenu = k.last ? static_cast<std::int32_t>(menuWnd) : 0;
-        EXPECT_EQ(m.Decide(k.hwnd, static_cast<std::int32_t>(k.msg), k.lParam), k.out) << k.what;
+        EXPECT_EQ(m.decide(k.hwnd, static_cast<std::int32_t>(k.msg), k.lParam), k.out) << k.what;
     }
     c->ForgetOpenMenus();
 }

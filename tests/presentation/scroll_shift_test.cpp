@@ -105,7 +105,7 @@ protected:
         LevelCanvas canvas(w);
         std::vector<Rect> parts;
         if (moved)
-            *moved = ShiftScrolledLevel(canvas, w.look(), w.items_, v, *before, parts);
+            *moved = shiftScrolledLevel(canvas, w.look(), w.items_, v, *before, parts);
         else
             repaintScrolledLevel(canvas, w.look(), w.items_, v);
         w.SetPictureFromImage();
