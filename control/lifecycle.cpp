@@ -18,7 +18,9 @@ constexpr OleColor kInfoBackground = 0x80000018u;
 
 }  // namespace
 
-Velmora30::Velmora30(std::shared_ptr<ContainerSite> site) : host_(std::make_unique<UserControlHost>(std::move(site))) {
+// A popup-menu control shows only its menus at run time: its own window stays hidden on the form.
+Velmora30::Velmora30(std::shared_ptr<ContainerSite> site)
+    : host_(std::make_unique<UserControlHost>(std::move(site), /*invisibleAtRunTime=*/true)) {
     Initialize();
 }
 

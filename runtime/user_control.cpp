@@ -22,7 +22,7 @@ bool sameNameNoCase(const std::u16string& a, std::u16string_view b) {
 
 }  // namespace
 
-UserControlHost::UserControlHost(std::shared_ptr<ContainerSite> site)
+UserControlHost::UserControlHost(std::shared_ptr<ContainerSite> site, bool invisibleAtRunTime)
     : site_(site ? std::move(site) : std::make_shared<DefaultContainerSite>()),
       self_(std::make_shared<UserControlHost*>(this)) {
     Platform& p = platform();
@@ -34,7 +34,7 @@ UserControlHost::UserControlHost(std::shared_ptr<ContainerSite> site)
         d.kind = WindowDesc::Kind::Child;
         d.parent = container;
         d.toolWindow = false;
-        d.visible = true;
+        d.visible = !(invisibleAtRunTime && site_->UserMode());
     } else {
         d.kind = WindowDesc::Kind::Popup;
         d.toolWindow = true;

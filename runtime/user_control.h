@@ -19,9 +19,12 @@ class DefaultContainerSite : public ContainerSite {};
 
 class UserControlHost {
 public:
-    // The window is created at once: a visible child of site->ContainerWindow(), or a hidden
-    // popup when the container gives none. A null site means a DefaultContainerSite.
-    explicit UserControlHost(std::shared_ptr<ContainerSite> site = nullptr);
+    // The window is created at once: a child of site->ContainerWindow(), or a hidden popup when
+    // the container gives none. A null site means a DefaultContainerSite. The child is visible,
+    // except that a control invisible at run time keeps it hidden when the container is in user
+    // mode: it still carries the control's window property and messages, but shows nothing of its
+    // own on the form (nor takes the form's clicks there).
+    explicit UserControlHost(std::shared_ptr<ContainerSite> site = nullptr, bool invisibleAtRunTime = false);
     ~UserControlHost();  // destroys the window
     UserControlHost(const UserControlHost&) = delete;
     UserControlHost& operator=(const UserControlHost&) = delete;

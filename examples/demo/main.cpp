@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         control.SetImageListHandle(iml);
         demo::defineSampleMenu(control);
 
-        // The control's own window is a small blank child of the host form: out of the way.
+        // Where a form's designer would put the control; at run time its window stays hidden there.
         Rect client;
         p.GetClientRect(host.hwnd(), client);
         p.MoveWindow(static_cast<Handle>(control.hWnd()), client.right - 40, client.bottom - 40, 34, 33);

@@ -1,5 +1,7 @@
 // Start-up and tear-down: the window property and its token, design mode, the shared per-thread
 // state of two controls, and what Terminate leaves behind.
+#include <algorithm>
+
 #include "runtime/property_bag.h"
 #include "runtime/subclass_server.h"
 #include "runtime/tokens.h"
@@ -121,6 +123,70 @@ TEST_F(Lifecycle, DestroyingWithoutTerminateStillReleasesTheTokenAndTheHookEntry
     EXPECT_FALSE(p().IsWindow(h));
     EXPECT_EQ(tokenTable<Velmora30>().resolve(token), nullptr);
     EXPECT_EQ(hookClientCount(), 0);
+}
+
+// A host form that fills its client area with one colour on every paint, as a form paints its
+// background, and draws nothing else.
+Handle paintedForm(Platform& p, Rect r, Color fill) {
+    WindowDesc d;
+    d.captioned = true;
+    d.visible = true;
+    d.toolWindow = false;
+    d.rect = r;
+    Handle h = 0;
+    d.proc = [&p, &h, fill](Handle self, std::uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        if (m == msg::WM_ERASEBKGND) return 1;
+        if (m != msg::WM_PAINT) return 0;
+        Rect client;
+        p.GetClientRect(self, client);
+        Handle dc = p.GetDC(self);
+        p.FillSolidRect(dc, client, fill);
+        p.ReleaseDC(self, dc);
+        return 0;
+    };
+    h = p.CreateWindowV(d);
+    return h;
+}
+
+// At run time the control's window is where the form's designer put it, but the form shows through
+// it at every DPI: nothing of the system's face colour, which differs from the form's and with the
+// DPI. The window still carries the control. In design mode the designer shows the control.
+TEST_F(Lifecycle, AtRunTimeTheControlsOwnWindowShowsNothingOnItsForm) {
+    constexpr Color kFormColour = rgb(40, 170, 90);  // no system colour: any paint of its own shows
+    const Handle form = paintedForm(p(), Rect{80, 80, 400, 300}, kFormColour);
+    ASSERT_NE(form, 0);
+    struct Case {
+        bool userMode, visible;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.userMode ? "user mode" : "design mode");
+        auto s = std::make_shared<SimpleContainerSite>();
+        s->userMode = k.userMode;
+        s->containerWindow = form;
+        Velmora30& c = newControl(s);
+        EXPECT_EQ(p().GetParent(c.hWnd()), form);
+        EXPECT_EQ(p().IsWindowVisible(c.hWnd()), k.visible);
+        if (!k.userMode) continue;
+        EXPECT_EQ(Velmora30::FromWindow(c.hWnd()), &c);
+
+        // Placed as a host places it, bottom-right on its form, then the form repaints.
+        Rect client;
+        ASSERT_TRUE(p().GetClientRect(form, client));
+        p().MoveWindow(c.hWnd(), client.right - 40, client.bottom - 40, 34, 33);
+        p().InvalidateRect(form);
+        Rect box;
+        ASSERT_TRUE(p().GetWindowRect(c.hWnd(), box));
+        std::vector<Color> seen;
+        auto formShowsThrough = [&] {
+            Handle dc = p().GetDC(0);
+            const bool read = p().ReadPixels(dc, box, seen);
+            p().ReleaseDC(0, dc);
+            return read && std::all_of(seen.begin(), seen.end(), [&](Color px) { return px == kFormColour; });
+        };
+        EXPECT_TRUE(p().PumpUntil(formShowsThrough, 2000))
+            << "the control's window shows its own colour " << std::hex << (seen.empty() ? 0 : seen[seen.size() / 2]);
+    }
+    p().DestroyWindow(form);
 }
 
 TEST_F(Lifecycle, InitializeTakesTheScreenMetrics) {

@@ -8,6 +8,8 @@ namespace {
 using test::Desktop;
 using test::errorOf;
 
+// A child of the container's window; visible unless the control is invisible at run time and the
+// container is in user mode.
 TEST_F(Desktop, TheControlWindowIsAChildOfTheContainerWindow) {
     WindowDesc host;
     host.captioned = true;
@@ -15,15 +17,28 @@ TEST_F(Desktop, TheControlWindowIsAChildOfTheContainerWindow) {
     host.toolWindow = false;
     host.rect = Rect{50, 50, 450, 350};
     Handle hostWnd = p().CreateWindowV(host);
-    auto site = std::make_shared<SimpleContainerSite>();
-    site->containerWindow = hostWnd;
-    UserControlHost ctl(site);
-    ASSERT_TRUE(p().IsWindow(ctl.hWnd()));
-    EXPECT_EQ(p().GetParent(ctl.hWnd()), hostWnd);
-    EXPECT_EQ(p().GetAncestorRoot(ctl.hWnd()), hostWnd);
-    EXPECT_TRUE(p().IsWindowVisible(ctl.hWnd()));
-    EXPECT_EQ(ctl.Width(), 510);
-    EXPECT_EQ(ctl.Height(), 495);
+    struct Case {
+        bool invisibleAtRunTime, userMode, visible;
+    } cases[] = {
+        {false, true, true},
+        {false, false, true},
+        {true, true, false},
+        {true, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "invisible at run time " << k.invisibleAtRunTime << ", user mode "
+                                          << k.userMode);
+        auto site = std::make_shared<SimpleContainerSite>();
+        site->containerWindow = hostWnd;
+        site->userMode = k.userMode;
+        UserControlHost ctl(site, k.invisibleAtRunTime);
+        ASSERT_TRUE(p().IsWindow(ctl.hWnd()));
+        EXPECT_EQ(p().GetParent(ctl.hWnd()), hostWnd);
+        EXPECT_EQ(p().GetAncestorRoot(ctl.hWnd()), hostWnd);
+        EXPECT_EQ(p().IsWindowVisible(ctl.hWnd()), k.visible);
+        EXPECT_EQ(ctl.Width(), 510);
+        EXPECT_EQ(ctl.Height(), 495);
+    }
 }
 
 TEST_F(Desktop, WithoutAContainerWindowTheControlGetsAHiddenPopup) {
