@@ -36,7 +36,7 @@ ScreenTwips currentScreenTwips() {
     ScreenTwips s;
     s.width = pf.ScreenWidth() * pf.TwipsPerPixelX();
     s.height = pf.ScreenHeight() * pf.TwipsPerPixelY();
-    s.twipsPerPixelX = static_cast<int>(roundHalfEven(pf.TwipsPerPixelX()));
+    s.twipsPerPixelX = pf.TwipsPerPixelX();
     return s;
 }
 
@@ -56,7 +56,7 @@ ScreenTwips MonitorTwipsForLevel(float x, float y, Handle hParent) {
     s.top = mi.monitor.top * ty;
     s.width = mi.monitor.width() * tx;
     s.height = mi.monitor.height() * ty;
-    s.twipsPerPixelX = static_cast<int>(roundHalfEven(tx));
+    s.twipsPerPixelX = tx;
     return s;
 }
 

@@ -13,7 +13,7 @@ namespace vm {
 // One monitor in twips: the whole monitor, not its work area.
 struct ScreenTwips {
     double width = 0, height = 0;
-    int twipsPerPixelX = 15;  // rounded to an Integer
+    double twipsPerPixelX = 15;  // exact, as the window's own position converts
     double left = 0, top = 0;  // the primary monitor's are 0; others may be negative
 };
 

@@ -37,7 +37,8 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         Placement place;
         std::shared_ptr<const RowLayout> rows;
         std::shared_ptr<LevelScrollView> scroll;
-        std::int32_t widthTwips = 0, heightTwips = 0;
+        std::int32_t widthTwips = 0;
+        double heightTwips = 0;
         double wantW = 0, wantH = 0;
         try {
             Platform& p = platform();
@@ -71,7 +72,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             std::int32_t h = levelHeight(*rows, st.look.menuShadows);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
             const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
-            const int monitorH = static_cast<int>(roundHalfEven(monitor.height / platform().TwipsPerPixelY()));
+            const int monitorH = static_cast<int>(roundHalfEven(monitor.height / st.twipsPerPixelY));
             if (levelScrolls(h, monitorH)) {
                 y = static_cast<float>(monitor.top);  // from the monitor's top edge down to its bottom
                 scroll = std::make_shared<LevelScrollView>();
@@ -87,7 +88,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             widthTwips = levelWidthTwips(wmenu, st.twipsPerPixelX);
             heightTwips = levelHeightTwips(h, st.twipsPerPixelY);
             // The twips the window will answer: whole pixels times the twips per pixel.
-            const int tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
+            const double tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
             wantW = std::max(static_cast<int>(roundHalfEven(double(widthTwips) / tpx)), 0) * double(tpx);
             wantH = std::max(static_cast<int>(roundHalfEven(double(heightTwips) / tpy)), 0) * double(tpy);
             place = PlaceMenuWindow(wantW, wantH, x, y, st.look.rightToLeft, st.look.menuShadows, hWndParentMenu);

@@ -62,10 +62,10 @@ std::int32_t levelWidth(std::int16_t c, std::int32_t widestText, float arrowWidt
     return c + wc + 12 + (shadows ? 3 : 0);
 }
 
-std::int32_t levelWidthTwips(std::int32_t w, std::int16_t tppX) {
+std::int32_t levelWidthTwips(std::int32_t w, double tppX) {
     return static_cast<std::int32_t>(roundHalfEven(static_cast<double>(w) * 1.15 * tppX));
 }
 
-std::int32_t levelHeightTwips(std::int32_t h, std::int16_t tppY) { return h * tppY; }
+double levelHeightTwips(std::int32_t h, double tppY) { return h * tppY; }
 
 }  // namespace vm

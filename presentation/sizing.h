@@ -59,7 +59,7 @@ std::int32_t levelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, f
 
 // The window's size in twips: the width with the 15 % of free row end, in double precision;
 // the height as a Long (a tall level is no overflow).
-std::int32_t levelWidthTwips(std::int32_t levelWidth, std::int16_t twipsPerPixelX);
-std::int32_t levelHeightTwips(std::int32_t levelHeight, std::int16_t twipsPerPixelY);
+std::int32_t levelWidthTwips(std::int32_t levelWidth, double twipsPerPixelX);
+double levelHeightTwips(std::int32_t levelHeight, double twipsPerPixelY);
 
 }  // namespace vm

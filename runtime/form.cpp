@@ -52,7 +52,7 @@ int buttonMask(std::uintptr_t w) {
     return b;
 }
 
-int toPixels(double twips, int tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
+int toPixels(double twips, double tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
 
 // A bitmap of the screen's format (a memory DC's own format can be monochrome).
 Handle screenBitmap(int w, int h) {
@@ -712,8 +712,8 @@ void Form::SetFontStrikethrough(bool b) {
 
 // ---------------------------------------------------------------- position and size
 
-int Form::twipsPerPixelX() { return static_cast<int>(roundHalfEven(platform().TwipsPerPixelX())); }
-int Form::twipsPerPixelY() { return static_cast<int>(roundHalfEven(platform().TwipsPerPixelY())); }
+double Form::twipsPerPixelX() { return platform().TwipsPerPixelX(); }
+double Form::twipsPerPixelY() { return platform().TwipsPerPixelY(); }
 
 double Form::Left() {
     Rect r;
