@@ -1,0 +1,115 @@
+// The control's placement on a real desktop set to VM_DPI (ctest runs this suite once per DPI, each
+// on a prefix of its own): a level opens at the pixel asked for, flush with the screen's right and
+// bottom edges when asked for at its corner, and the tallest level that fits lies whole on the
+// screen while one row more scrolls.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "control/velmora30.h"
+#include "interaction/menu_level.h"
+#include "runtime/user_control.h"
+#include "tests/e2e/real_desktop.h"
+
+namespace vm::e2e {
+namespace {
+
+int wantedDpi() {
+    const char* v = std::getenv("VM_DPI");
+    return v && *v ? std::atoi(v) : 96;
+}
+
+class ScreenDpi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desktop_.open();
+        control_ = std::make_unique<Velmora30>(std::make_shared<SimpleContainerSite>());
+        control_->InitProperties();
+        auto items = control_->Menus()->Add(u"M")->MenuItems();
+        for (const char16_t* caption : {u"Open", u"Save", u"Quit"}) items->Add(tsMenuCaption, caption);
+    }
+    void TearDown() override {
+        if (control_) control_->HideMenus();
+        control_.reset();
+        for (Form* f : loadedForms()) f->Unload();
+        desktop_.close();
+    }
+
+    Platform& p() { return desktop_.platform(); }
+    Velmora30& c() { return *control_; }
+    double tpp() { return p().TwipsPerPixelX(); }
+
+    // n caption rows.
+    void rowsMenu(const std::u16string& key, int n) {
+        auto items = c().Menus()->Add(key)->MenuItems();
+        for (int i = 1; i <= n; ++i) items->Add(tsMenuCaption, u"Row " + u16(std::to_string(i)));
+    }
+    // Pops key up at screen pixel (x, y); its level, or null.
+    std::shared_ptr<MenuLevel> popUp(const std::u16string& key, int x, int y) {
+        c().PopUpMenu(key, static_cast<float>(x * tpp()), static_cast<float>(y * tpp()));
+        if (!desktop_.input().WaitFor([&] { return !c().m_OpenMenus.empty(); }, 3000)) return nullptr;
+        return std::dynamic_pointer_cast<MenuLevel>(findLoadedForm(static_cast<Handle>(c().m_OpenMenus.back())));
+    }
+    Rect rectOf(const std::shared_ptr<MenuLevel>& l) {
+        Rect r;
+        p().GetWindowRect(l->hWnd(), r);
+        return r;
+    }
+
+private:
+    RealDesktop desktop_;
+    std::unique_ptr<Velmora30> control_;
+};
+
+TEST_F(ScreenDpi, RunsAtTheDpiItsPrefixWasGiven) {
+    EXPECT_DOUBLE_EQ(tpp(), 1440.0 / wantedDpi()) << "the prefix's LogPixels did not take";
+}
+
+TEST_F(ScreenDpi, ALevelOpensAtThePixelAskedFor) {
+    auto l = popUp(u"M", 200, 120);
+    ASSERT_NE(l, nullptr);
+    const Rect r = rectOf(l);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 120);
+}
+
+TEST_F(ScreenDpi, ALevelAskedForAtTheBottomRightCornerIsFlushWithBothEdges) {
+    auto l = popUp(u"M", p().ScreenWidth() - 1, p().ScreenHeight() - 1);
+    ASSERT_NE(l, nullptr);
+    const Rect r = rectOf(l);
+    EXPECT_EQ(r.right, p().ScreenWidth());
+    EXPECT_EQ(r.bottom, p().ScreenHeight());
+}
+
+TEST_F(ScreenDpi, TheTallestLevelThatFitsLiesWholeOnTheScreenAndOneRowMoreScrolls) {
+    // The pitch of a row at this DPI's font, from a level of one row.
+    rowsMenu(u"One", 1);
+    auto one = popUp(u"One", 10, 10);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->look().rows, nullptr);
+    const int pitch = one->look().rows->rowHeight + one->look().rows->spacing;
+    const int oneRow = one->ScaleHeight();  // 7 + pitch - 5, with the shadow's 4
+    c().HideMenus();
+    const int screenH = p().ScreenHeight();
+    const int n = (screenH - (oneRow - pitch)) / pitch;
+    rowsMenu(u"Fits", n);
+    rowsMenu(u"Taller", n + 1);
+
+    auto fits = popUp(u"Fits", 100, screenH - 100);
+    ASSERT_NE(fits, nullptr);
+    Rect r = rectOf(fits);
+    EXPECT_GE(r.top, 0) << "its first row would be off the screen";
+    EXPECT_EQ(r.bottom, screenH);
+    EXPECT_EQ(fits->scroll_, nullptr);
+    c().HideMenus();
+
+    auto tall = popUp(u"Taller", 100, 100);
+    ASSERT_NE(tall, nullptr);
+    r = rectOf(tall);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.bottom, screenH);
+    EXPECT_NE(tall->scroll_, nullptr);
+}
+
+}  // namespace
+}  // namespace vm::e2e
