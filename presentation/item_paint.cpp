@@ -23,14 +23,33 @@ void setTextColor(MenuCanvas& w, Color c) { platform().SetTextColor(w.hDC(), c);
 
 // The caption's rectangle of a row whose text top is yt. Left to right it is exactly as wide
 // as the measured caption; right to left it spans the text area and the text is right-aligned.
-Rect captionRect(const LevelLook& look, int clientW, int wcap, int yt, int ht) {
+// In a level narrowed to its monitor, the rectangle stops short of the row's end room and of
+// its hot key text (which ends 30 pixels from the edge); cut is then set when the caption does
+// not fit.
+Rect captionRect(MenuCanvas& w, const LevelLook& look, int clientW, int wcap, int yt, int ht,
+                 const std::u16string& hotKey, bool* cut = nullptr) {
     const int c = look.iconColumnWidth;
-    if (look.rightToLeft) return Rect{2, yt, clientW - (c + 12), yt + ht};
-    return Rect{c + 12, yt, c + 12 + wcap, yt + ht};
+    Rect r = look.rightToLeft ? Rect{2, yt, clientW - (c + 12), yt + ht} : Rect{c + 12, yt, c + 12 + wcap, yt + ht};
+    if (cut) *cut = false;
+    if (look.captionEndRoom <= 0) return r;
+    constexpr int kGap = 4;
+    const int endRoom = std::max(look.captionEndRoom,
+                                 hotKey.empty() ? 0 : MeasureTextWidth(w.hDC(), hotKey) + 30 + kGap);
+    if (look.rightToLeft) {
+        r.left = std::min(std::max(r.left, endRoom), r.right);
+        if (cut) *cut = wcap > r.right - r.left;
+    } else {
+        const int limit = std::max(r.left, clientW - endRoom);
+        if (cut) *cut = r.right > limit;
+        r.right = std::min(r.right, limit);
+    }
+    return r;
 }
 
-std::uint32_t captionFormat(const LevelLook& look) {
-    return look.rightToLeft ? (dt::DT_WORD_ELLIPSIS | dt::DT_RIGHT) : dt::DT_WORD_ELLIPSIS;
+std::uint32_t captionFormat(const LevelLook& look, bool cut) {
+    // The designed word ellipsis never cuts inside a word: a cut caption ends with one anyway.
+    const std::uint32_t ellipsis = cut ? (dt::DT_WORD_ELLIPSIS | dt::DT_END_ELLIPSIS) : dt::DT_WORD_ELLIPSIS;
+    return look.rightToLeft ? (ellipsis | dt::DT_RIGHT) : ellipsis;
 }
 
 // Where the base image puts a caption row's icon (yi .. yb) and text (from yt), for a text height ht.
@@ -208,10 +227,11 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
 
                 // The row's own rectangle and colour serve the arrow and the hot key even when
                 // the caption is empty, so they never land on another item's row.
-                const Rect rc = captionRect(look, W, wcap, at.yt, ht);
+                bool cut = false;
+                const Rect rc = captionRect(w, look, W, wcap, at.yt, ht, item.hotKey, &cut);
                 setTextColor(w, item.enabled ? resolveOleColor(item.foreColor) : grayText());
                 if (!item.caption.empty())
-                    DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
+                    DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look, cut));
                 if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
                 if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
             } else {
@@ -226,6 +246,14 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
     } catch (const AutomationError&) {
         // An unknown look ends the painting; the items drawn so far stay.
     }
+}
+
+bool CaptionIsCut(MenuCanvas& w, const LevelLook& look, const PaintItem& item) {
+    if (look.captionEndRoom <= 0 || item.caption.empty()) return false;
+    bool cut = false;
+    const int W = rnd(w.ScaleWidth());
+    captionRect(w, look, W, rnd(MeasureTextWidth(w.hDC(), item.caption)), 0, 0, item.hotKey, &cut);
+    return cut;
 }
 
 bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
@@ -311,7 +339,8 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + a + (ht - ih) / 2.0);
         const int yb = yi + ih;
         const int yt = ht > ih ? t : rnd(s / 2.0 + a + (ih - ht) / 2.0);
-        const Rect rc = captionRect(look, W, wcap, yt, ht);
+        bool cut = false;
+        const Rect rc = captionRect(w, look, W, wcap, yt, ht, r.hotKey, &cut);
 
         // Rows a .. yh hold the box, yi - 2 .. yb + 1 the check cell, the caption rectangle the texts.
         // A platform image list tells its images' height; a host's image-list control does not, so
@@ -354,7 +383,7 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         else if (look.style == tsMSIE && look.theme != XPSilver)
             text = rgb(255, 255, 255);
         setTextColor(w, text);
-        if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
+        if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look, cut));
         if (r.isSubMenu) {
             const Rect ar = DrawSubMenuArrow(w, look, rc, PainterSide::Window);
             if (known)

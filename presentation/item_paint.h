@@ -38,6 +38,10 @@ RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC
 // Every visible item of the level, items[0] being item 1.
 void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items);
 
+// True when the level was narrowed to its monitor and the item's caption ends with an ellipsis
+// there (the tooltip then carries the whole caption).
+bool CaptionIsCut(MenuCanvas& w, const LevelLook& look, const PaintItem& item);
+
 // The pixel rows one row's painting may cover, top included and bottom excluded; empty when it
 // paints nothing.
 struct RowSpan {

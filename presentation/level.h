@@ -51,6 +51,10 @@ struct LevelLook {
     bool rightToLeft = false;           // m_RightToLeft
     bool menuShadows = true;
     bool placedLeft = false;            // NOT m_NotPlacedLeft
+    // 0 while every caption has its measured width. A level narrowed to its monitor's work area
+    // sets the pixels each row keeps free at its end for the arrow: a caption that would reach
+    // into them, or into its hot key text, ends with an ellipsis instead.
+    std::int32_t captionEndRoom = 0;
     IconSource icons;                   // m_hIML and ptrVb6ImageList
     // The level's rows as sizing laid them out; without them the painters lay the rows out
     // themselves from the items and the measured text height.

@@ -37,6 +37,7 @@ ScreenTwips currentScreenTwips() {
     s.width = pf.ScreenWidth() * pf.TwipsPerPixelX();
     s.height = pf.ScreenHeight() * pf.TwipsPerPixelY();
     s.twipsPerPixelX = pf.TwipsPerPixelX();
+    s.workWidth = s.width;
     return s;
 }
 
@@ -50,8 +51,14 @@ ScreenTwips MonitorTwipsForLevel(float x, float y, Handle hParent) {
         monitor = pf.MonitorFromPoint(corner, mon::MONITOR_DEFAULTTONEAREST);
     }
     MonitorInfo mi;
-    if (!monitor || !pf.GetMonitorInfo(monitor, mi) || mi.primary) return currentScreenTwips();
+    if (!monitor || !pf.GetMonitorInfo(monitor, mi)) return currentScreenTwips();
+    if (mi.primary) {
+        ScreenTwips s = currentScreenTwips();
+        s.workWidth = mi.work.width() * tx;
+        return s;
+    }
     ScreenTwips s;
+    s.workWidth = mi.work.width() * tx;
     s.left = mi.monitor.left * tx;
     s.top = mi.monitor.top * ty;
     s.width = mi.monitor.width() * tx;

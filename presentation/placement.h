@@ -15,6 +15,7 @@ struct ScreenTwips {
     double width = 0, height = 0;
     double twipsPerPixelX = 15;  // exact, as the window's own position converts
     double left = 0, top = 0;  // the primary monitor's are 0; others may be negative
+    double workWidth = 0;      // its work area's width: no level is wider
 };
 
 // Reads a window rectangle in pixels; a dead handle leaves it at 0.

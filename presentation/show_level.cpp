@@ -86,6 +86,12 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth);
             const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
             widthTwips = levelWidthTwips(wmenu, st.twipsPerPixelX);
+            // Never wider than the monitor's work area: the rows keep their arrow's room at the
+            // end and a caption that does not fit ends with an ellipsis.
+            if (widthTwips > monitor.workWidth && monitor.workWidth > 0) {
+                widthTwips = static_cast<std::int32_t>(monitor.workWidth);
+                st.look.captionEndRoom = static_cast<std::int32_t>(roundHalfEven(arrow)) + 9 + 4;
+            }
             heightTwips = levelHeightTwips(h, st.twipsPerPixelY);
             // The twips the window will answer: whole pixels times the twips per pixel.
             const double tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();

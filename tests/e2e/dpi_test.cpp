@@ -1,7 +1,8 @@
 // The control's placement on a real desktop set to VM_DPI (ctest runs this suite once per DPI, each
 // on a prefix of its own): a level opens at the pixel asked for, flush with the screen's right and
-// bottom edges when asked for at its corner, and the tallest level that fits lies whole on the
-// screen while one row more scrolls.
+// bottom edges when asked for at its corner, the tallest level that fits lies whole on the
+// screen while one row more scrolls, and a caption of 65,000 characters keeps its level on the
+// monitor's work area.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -109,6 +110,24 @@ TEST_F(ScreenDpi, TheTallestLevelThatFitsLiesWholeOnTheScreenAndOneRowMoreScroll
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.bottom, screenH);
     EXPECT_NE(tall->scroll_, nullptr);
+}
+
+TEST_F(ScreenDpi, ALevelWithAHugeCaptionStaysWithinTheWorkArea) {
+    std::u16string caption;
+    while (caption.size() < 65000) caption += u"caption ";
+    caption.resize(65000);
+    auto items = c().Menus()->Add(u"Huge")->MenuItems();
+    items->Add(tsMenuCaption, u"Cut");
+    items->Add(tsMenuCaption, caption);
+    MonitorInfo mi;
+    ASSERT_TRUE(p().GetMonitorInfo(p().MonitorFromPoint(vm::Point{300, 100}, mon::MONITOR_DEFAULTTONEAREST), mi));
+
+    auto l = popUp(u"Huge", 300, 100);
+    ASSERT_NE(l, nullptr);
+    const Rect r = rectOf(l);
+    EXPECT_GE(r.left, mi.monitor.left);
+    EXPECT_LE(r.right, mi.monitor.right);
+    EXPECT_LE(r.width(), mi.work.width());
 }
 
 }  // namespace
