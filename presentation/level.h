@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "runtime/automation.h"
 #include "model/menu_types.h"
+#include "presentation/metrics.h"
 #include "presentation/sizing.h"
 
 namespace vm {
@@ -55,6 +56,8 @@ struct LevelLook {
     // sets the pixels each row keeps free at its end for the arrow: a caption that would reach
     // into them, or into its hot key text, ends with an ellipsis instead.
     std::int32_t captionEndRoom = 0;
+    // The DPI the level is drawn for and its fixed sizes at it; spacing above is already scaled.
+    LookMetrics metrics;
     IconSource icons;                   // m_hIML and ptrVb6ImageList
     // The level's rows as sizing laid them out; without them the painters lay the rows out
     // themselves from the items and the measured text height.

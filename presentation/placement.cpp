@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "presentation/metrics.h"
 #include "runtime/automation.h"
 
 namespace vm {
@@ -38,6 +39,7 @@ ScreenTwips currentScreenTwips() {
     s.height = pf.ScreenHeight() * pf.TwipsPerPixelY();
     s.twipsPerPixelX = pf.TwipsPerPixelX();
     s.workWidth = s.width;
+    s.dpi = systemDpi();
     return s;
 }
 
@@ -55,10 +57,12 @@ ScreenTwips MonitorTwipsForLevel(float x, float y, Handle hParent) {
     if (mi.primary) {
         ScreenTwips s = currentScreenTwips();
         s.workWidth = mi.work.width() * tx;
+        if (mi.dpi > 0) s.dpi = mi.dpi;
         return s;
     }
     ScreenTwips s;
     s.workWidth = mi.work.width() * tx;
+    s.dpi = mi.dpi > 0 ? mi.dpi : systemDpi();
     s.left = mi.monitor.left * tx;
     s.top = mi.monitor.top * ty;
     s.width = mi.monitor.width() * tx;

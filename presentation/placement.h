@@ -16,6 +16,7 @@ struct ScreenTwips {
     double twipsPerPixelX = 15;  // exact, as the window's own position converts
     double left = 0, top = 0;  // the primary monitor's are 0; others may be negative
     double workWidth = 0;      // its work area's width: no level is wider
+    int dpi = 96;              // the DPI levels on it are drawn for
 };
 
 // Reads a window rectangle in pixels; a dead handle leaves it at 0.

@@ -41,6 +41,10 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         double heightTwips = 0;
         double wantW = 0, wantH = 0;
         try {
+            // The monitor the level goes on decides its DPI, and with it every fixed size.
+            const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
+            const LookMetrics& m = st.look.metrics = metricsAtDpi(monitor.dpi);
+            st.look.spacing = checkedInt16(m.scale(st.look.spacing));
             Platform& p = platform();
             const Handle screen = p.GetDC(0);
             const Handle hdc = p.CreateCompatibleDC(screen);
@@ -59,7 +63,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
                 for (const PaintItem& it : menu.items) {
                     const std::int32_t wText =
-                        MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
+                        MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + m.captionInset();
                     if (wText > widest) widest = wText;
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
@@ -71,7 +75,6 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
             std::int32_t h = levelHeight(*rows, st.look.menuShadows);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
-            const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
             const int monitorH = static_cast<int>(roundHalfEven(monitor.height / st.twipsPerPixelY));
             if (levelScrolls(h, monitorH)) {
                 y = static_cast<float>(monitor.top);  // from the monitor's top edge down to its bottom
@@ -83,14 +86,14 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
                 rows = shownRows(*scroll);
             }
 
-            st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth);
-            const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
+            st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth, m);
+            const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows, m);
             widthTwips = levelWidthTwips(wmenu, st.twipsPerPixelX);
             // Never wider than the monitor's work area: the rows keep their arrow's room at the
             // end and a caption that does not fit ends with an ellipsis.
             if (widthTwips > monitor.workWidth && monitor.workWidth > 0) {
                 widthTwips = static_cast<std::int32_t>(monitor.workWidth);
-                st.look.captionEndRoom = static_cast<std::int32_t>(roundHalfEven(arrow)) + 9 + 4;
+                st.look.captionEndRoom = static_cast<std::int32_t>(roundHalfEven(arrow)) + m.arrowEnd() + 4;
             }
             heightTwips = levelHeightTwips(h, st.twipsPerPixelY);
             // The twips the window will answer: whole pixels times the twips per pixel.

@@ -11,6 +11,7 @@
 #include "interaction/menu_level.h"
 #include "runtime/user_control.h"
 #include "tests/e2e/real_desktop.h"
+#include "tests/e2e/screen.h"
 
 namespace vm::e2e {
 namespace {
@@ -110,6 +111,37 @@ TEST_F(ScreenDpi, TheTallestLevelThatFitsLiesWholeOnTheScreenAndOneRowMoreScroll
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.bottom, screenH);
     EXPECT_NE(tall->scroll_, nullptr);
+}
+
+TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
+    struct Sizes {
+        int dpi, iconColumn, spacing, tickW, tickH;
+    };
+    static constexpr Sizes kSizes[] = {{96, 24, 9, 7, 6}, {120, 30, 11, 9, 8}, {144, 36, 14, 11, 10}, {192, 48, 18, 14, 12}};
+    const Sizes* want = nullptr;
+    for (const Sizes& s : kSizes)
+        if (s.dpi == wantedDpi()) want = &s;
+    ASSERT_NE(want, nullptr) << "no sizes for " << wantedDpi() << " DPI";
+
+    auto items = c().Menus()->Add(u"Checked")->MenuItems();
+    items->Add(tsMenuCaption, u"Checked", VTrue, VTrue, -1, -1, -1, VFalse, u"", u"chk");
+    auto l = popUp(u"Checked", 200, 120);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->m_IconColumnWidth, want->iconColumn);
+    EXPECT_EQ(l->m_MenuItemSpacing, want->spacing);
+
+    // The tick with its check box (both black on this look) in the icon column of the image.
+    const LevelRow& row = *l->look().rows->find(1);
+    const Block image(p(), Rect{0, 0, l->ScaleWidth(), l->ScaleHeight()}, l->hDC());
+    Rect tick{want->iconColumn, row.bottom, 0, row.top};
+    const int aboveShadow = l->ScaleHeight() - 4;  // the bottom shadow over the screen may be black
+    for (int y = row.top; y <= row.bottom && y < aboveShadow; ++y)
+        for (int x = 1; x < want->iconColumn; ++x)
+            if (image.at(x, y) == rgb(0, 0, 0))
+                tick = Rect{std::min(tick.left, x), std::min(tick.top, y), std::max(tick.right, x + 1),
+                            std::max(tick.bottom, y + 1)};
+    EXPECT_EQ(tick.width(), want->tickW);
+    EXPECT_EQ(tick.height(), want->tickH);
 }
 
 TEST_F(ScreenDpi, ALevelWithAHugeCaptionStaysWithinTheWorkArea) {

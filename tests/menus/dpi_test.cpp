@@ -61,10 +61,17 @@ TEST_P(Dpi, ALevelAskedForAtTheBottomRightCornerIsFlushWithBothEdges) {
 }
 
 TEST_P(Dpi, TheTallestLevelThatFitsLiesWholeOnItsMonitorAndOneRowMoreScrolls) {
-    // 34 rows of 13-pixel text, S = 9, with shadows: 7 + 34 * 22 - 5 + 4 = 754 pixels.
-    constexpr int kRows = 34, kFitting = 754;
-    desk.setScreenSize(1024, kFitting);
+    // A screen exactly as tall as a level of kRows rows at this DPI's spacing, from the pitch
+    // of a level of one row.
+    constexpr int kRows = 30;
     Velmora30& c = newControl();
+    tallMenu(c, u"One", 1);
+    const Handle one = popUpAt(c, u"One", 10, 10);
+    ASSERT_NE(one, 0);
+    const RowLayout& rows = *level(one)->look().rows;
+    const int kFitting = level(one)->ScaleHeight() + (kRows - 1) * (rows.rowHeight + rows.spacing);
+    c.HideMenus();
+    desk.setScreenSize(1024, kFitting);
     tallMenu(c, u"Tall", kRows);
     tallMenu(c, u"Taller", kRows + 1);
 
@@ -83,6 +90,109 @@ TEST_P(Dpi, TheTallestLevelThatFitsLiesWholeOnItsMonitorAndOneRowMoreScrolls) {
     EXPECT_EQ(r.bottom, kFitting);
     EXPECT_NE(level(tall)->scroll_, nullptr) << "a level taller than its monitor scrolls";
 }
+
+// The looks' fixed sizes at a DPI: the system's, or a monitor's own on a per-monitor desktop
+// whose system DPI stays 96 (the level on the primary monitor then keeps every 96-DPI size).
+struct MetricsCase {
+    const char* name;
+    int dpi;
+    bool perMonitor;
+    int iconColumn, spacing, tickW, tickH, hotKeyEnd;
+};
+
+class Metrics : public Menus, public ::testing::WithParamInterface<MetricsCase> {
+protected:
+    static constexpr Rect kPrimary{0, 0, 1024, 768}, kSecond{1024, 0, 2048, 768};
+    void SetUp() override {
+        Menus::SetUp();
+        if (GetParam().perMonitor) {
+            desk.setMonitors({kPrimary, kSecond});
+            desk.setMonitorDpi(1, GetParam().dpi);
+        } else {
+            desk.setTwipsPerPixel(1440.0 / GetParam().dpi, 1440.0 / GetParam().dpi);
+        }
+    }
+    // Pops "M" (a checked caption with a hot key, a sub-menu item) up at screen pixel (x, 100).
+    std::shared_ptr<MenuLevel> popUpM(Velmora30& c, int x) {
+        auto items = c.Menus()->Add(u"M")->MenuItems();
+        items->Add(tsMenuCaption, u"Checked", VTrue, VTrue, -1, -1, -1, VFalse, u"", u"chk", 0, Variant(), u"", u"",
+                   u"Ctrl+K");
+        items->Add(tsSubMenu, u"More", VFalse, VTrue, -1, -1, -1, VFalse, u"Sub", u"more");
+        c.Menus()->Add(u"Sub")->MenuItems()->Add(tsMenuCaption, u"One");
+        const double tpp = desk.TwipsPerPixelX();
+        c.PopUpMenu(u"M", static_cast<float>(x * tpp), static_cast<float>(100 * tpp));
+        DoEvents();
+        return c.m_OpenMenus.empty() ? nullptr : level(static_cast<Handle>(c.m_OpenMenus.back()));
+    }
+    // The box holding every pixel of colour c inside r of the level's image (empty: none).
+    Rect boxOf(MenuLevel& l, const Rect& r, Color c) {
+        Rect box{r.right, r.bottom, r.left, r.top};
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (desk.windowPixel(l.hWnd(), x, y) == c)
+                    box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                               std::max(box.bottom, y + 1)};
+        return box;
+    }
+};
+
+TEST_P(Metrics, TheFixedSizesFollowTheLevelsDpi) {
+    const MetricsCase& m = GetParam();
+    Velmora30& c = newControl();
+    auto l = popUpM(c, m.perMonitor ? kSecond.left + 100 : 100);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->look().metrics.dpi, m.dpi);
+    EXPECT_EQ(l->m_IconColumnWidth, m.iconColumn);
+    EXPECT_EQ(l->m_MenuItemSpacing, m.spacing);
+
+    // The tick of the checked item, black in the icon column.
+    const LevelRow& first = *l->look().rows->find(1);
+    const Rect tick = boxOf(*l, Rect{1, first.top, m.iconColumn, first.bottom}, rgb(0, 0, 0));
+    EXPECT_EQ(tick.width(), m.tickW);
+    EXPECT_EQ(tick.height(), m.tickH);
+    // Its hot key text (black on the default look) ends hotKeyEnd pixels from the client's edge.
+    const int W = l->ScaleWidth();
+    const Rect hot = boxOf(*l, Rect{W / 2, first.top, W, first.bottom}, rgb(0, 0, 0));
+    EXPECT_LE(hot.right, W - m.hotKeyEnd);
+    EXPECT_GT(hot.right, W - m.hotKeyEnd - 8);
+
+    // A highlight over the checked row, moved on to the next, leaves the row as it was painted
+    // first: the highlight's band covers the scaled tick and box.
+    const int nextTop = l->look().rows->find(2)->top;  // the next row's highlight starts there
+    auto pixelsOfRow = [&] {
+        std::vector<Color> px;
+        for (int y = first.top; y < nextTop; ++y)
+            for (int x = 0; x < W; ++x) px.push_back(desk.windowPixel(l->hWnd(), x, y));
+        return px;
+    };
+    const std::vector<Color> before = pixelsOfRow();
+    moveTo(l->hWnd(), W / 3, first.textTop + 2);
+    ASSERT_EQ(l->m_CurItem, 1);
+    EXPECT_NE(pixelsOfRow(), before) << "the highlight shows";
+    moveTo(l->hWnd(), W / 3, l->look().rows->find(2)->textTop + 2);
+    EXPECT_EQ(pixelsOfRow(), before);
+
+    if (!m.perMonitor) return;
+    // The same menu on the primary monitor keeps the system's 96-DPI sizes.
+    c.HideMenus();
+    c.PopUpMenu(u"M", 1500, 1500);
+    DoEvents();
+    ASSERT_FALSE(c.m_OpenMenus.empty());
+    auto primary = level(static_cast<Handle>(c.m_OpenMenus.back()));
+    EXPECT_EQ(primary->look().metrics.dpi, 96);
+    EXPECT_EQ(primary->m_IconColumnWidth, 24);
+    EXPECT_EQ(primary->m_MenuItemSpacing, 9);
+}
+
+const MetricsCase kMetricsCases[] = {
+    {"System96", 96, false, 24, 9, 7, 6, 30},
+    {"System144", 144, false, 36, 14, 11, 10, 45},
+    {"System192", 192, false, 48, 18, 14, 12, 60},
+    {"Monitor144", 144, true, 36, 14, 11, 10, 45},
+    {"Monitor192", 192, true, 48, 18, 14, 12, 60},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, Metrics, ::testing::ValuesIn(kMetricsCases),
+                         [](const ::testing::TestParamInfo<MetricsCase>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, Dpi, ::testing::Values(96, 120, 144, 192),
                          [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "dpi"; });
