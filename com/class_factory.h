@@ -5,24 +5,22 @@
 #include <unknwn.h>
 
 #include "com/module.h"
+#include "platform/win32/com_object.h"
 
 namespace vm::com {
 
 using CreateInstanceFn = HRESULT (*)(REFIID iid, void** out);
 
-class ClassFactory : public IClassFactory {
+class ClassFactory : public win32::ComObject<IClassFactory> {
 public:
     explicit ClassFactory(CreateInstanceFn create) : create_(create) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
     STDMETHODIMP LockServer(BOOL lock) override;
 
 private:
-    virtual ~ClassFactory() = default;
+    ~ClassFactory() override = default;
+    void* interfaceFor(REFIID riid) override { return primaryFor(riid, IID_IClassFactory); }
     CreateInstanceFn create_;
-    LONG refs_ = 1;
     ModuleRef module_;  // a live class object keeps the module loaded
 };
 

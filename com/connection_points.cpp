@@ -3,36 +3,22 @@
 #include <new>
 
 #include "com/module.h"
+#include "platform/win32/com_object.h"
 
 namespace vm::com {
 
 namespace {
 
 template <class Iface, class Item, const IID* IfaceIid>
-class ListEnum : public Iface {
+class ListEnum : public win32::ComObject<Iface> {
 public:
     explicit ListEnum(std::vector<Item> items, std::size_t pos = 0) : items_(std::move(items)), pos_(pos) {
         for (auto& i : items_) addRef(i);
     }
-    virtual ~ListEnum() {
+    ~ListEnum() override {
         for (auto& i : items_) release(i);
     }
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, *IfaceIid)) {
-            *ppv = static_cast<Iface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-    STDMETHODIMP_(ULONG) Release() override {
-        LONG r = InterlockedDecrement(&refs_);
-        if (r == 0) delete this;
-        return r;
-    }
+    void* interfaceFor(REFIID riid) override { return this->primaryFor(riid, *IfaceIid); }
     STDMETHODIMP Next(ULONG n, Item* out, ULONG* fetched) override {
         if (!out) return E_POINTER;
         ULONG got = 0;
@@ -45,11 +31,14 @@ public:
         return got == n ? S_OK : S_FALSE;
     }
     STDMETHODIMP Skip(ULONG n) override {
-        pos_ += n;
-        if (pos_ > items_.size()) {
+        // Against what is left, never by adding: a count near ULONG's end would wrap a 32-bit
+        // position back to the start.
+        const std::size_t left = items_.size() - pos_;
+        if (n > left) {
             pos_ = items_.size();
             return S_FALSE;
         }
+        pos_ += n;
         return S_OK;
     }
     STDMETHODIMP Reset() override {
@@ -69,7 +58,6 @@ private:
     static void release(CONNECTDATA& c) { c.pUnk->Release(); }
     std::vector<Item> items_;
     std::size_t pos_;
-    LONG refs_ = 1;
     ModuleRef module_;
 };
 

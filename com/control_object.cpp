@@ -11,6 +11,30 @@ namespace vm::com {
 
 namespace {
 
+// A 64-bit host holds an HIMAGELIST in a LongPtr (VT_I8) or hands a machine int (VT_INT): the
+// 64-bit server takes either as the handle, at the width it has. A 32-bit server has no wider
+// handle to take, and a Long goes the designed way in both.
+bool pointerWideHandle(const VARIANT& in, Handle& h) {
+    if constexpr (sizeof(void*) < 8) {
+        return false;
+    } else {
+        const VARIANT* v = &in;
+        while (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
+        const bool byRef = (v->vt & VT_BYREF) != 0;
+        if (byRef && !v->byref) return false;
+        switch (v->vt & ~VT_BYREF) {
+            case VT_I8:
+                h = static_cast<Handle>(byRef ? *v->pllVal : v->llVal);
+                return true;
+            case VT_INT:
+                h = static_cast<Handle>(byRef ? *v->pintVal : v->intVal);
+                return true;
+            default:
+                return false;
+        }
+    }
+}
+
 enum : DISPID {
     kAutoSelectTheme = 0x6803002A, kDefaultMenuItemFont = 0x68030029, kDefaultMenuItemForeColor = 0x68030028,
     kDisabledMenuItemForeColor = 0x68030027, kEnabled = 0x68030026, kHWnd = 0x68030025,
@@ -117,46 +141,25 @@ HRESULT ControlObject::guarded(REFIID iid, const std::function<void()>& body) {
 
 // ---- IUnknown ----
 
-STDMETHODIMP ControlObject::QueryInterface(REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
+void* ControlObject::interfaceFor(REFIID riid) {
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID__Velmora30))
-        *ppv = static_cast<_Velmora30*>(this);
-    else if (IsEqualIID(riid, IID_IConnectionPointContainer))
-        *ppv = static_cast<IConnectionPointContainer*>(this);
-    else if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
-        *ppv = static_cast<IProvideClassInfo2*>(this);
-    else if (IsEqualIID(riid, IID_ISupportErrorInfo))
-        *ppv = static_cast<ISupportErrorInfo*>(this);
-    else if (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistStreamInit))
-        *ppv = static_cast<IPersistStreamInit*>(this);
-    else if (IsEqualIID(riid, IID_IPersistStream))
-        // IPersistStream is IPersistStreamInit without InitNew at the end: the same vtable serves.
-        *ppv = static_cast<IPersistStreamInit*>(this);
-    else if (IsEqualIID(riid, IID_IPersistPropertyBag))
-        *ppv = static_cast<IPersistPropertyBag*>(this);
-    else if (IsEqualIID(riid, IID_IOleObject))
-        *ppv = static_cast<IOleObject*>(this);
-    else if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceObject))
-        *ppv = static_cast<IOleInPlaceObject*>(this);
-    else if (IsEqualIID(riid, IID_IOleInPlaceActiveObject))
-        *ppv = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (IsEqualIID(riid, IID_IOleControl))
-        *ppv = static_cast<IOleControl*>(this);
-    else if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2))
-        *ppv = static_cast<IViewObject2*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) ControlObject::AddRef() { return InterlockedIncrement(&refs_); }
-
-STDMETHODIMP_(ULONG) ControlObject::Release() {
-    LONG r = InterlockedDecrement(&refs_);
-    if (r == 0) delete this;
-    return r;
+        return static_cast<_Velmora30*>(this);
+    if (IsEqualIID(riid, IID_IConnectionPointContainer)) return static_cast<IConnectionPointContainer*>(this);
+    if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
+        return static_cast<IProvideClassInfo2*>(this);
+    if (IsEqualIID(riid, IID_ISupportErrorInfo)) return static_cast<ISupportErrorInfo*>(this);
+    // IPersistStream is IPersistStreamInit without InitNew at the end: the same vtable serves.
+    if (IsEqualIID(riid, IID_IPersist) || IsEqualIID(riid, IID_IPersistStreamInit) ||
+        IsEqualIID(riid, IID_IPersistStream))
+        return static_cast<IPersistStreamInit*>(this);
+    if (IsEqualIID(riid, IID_IPersistPropertyBag)) return static_cast<IPersistPropertyBag*>(this);
+    if (IsEqualIID(riid, IID_IOleObject)) return static_cast<IOleObject*>(this);
+    if (IsEqualIID(riid, IID_IOleWindow) || IsEqualIID(riid, IID_IOleInPlaceObject))
+        return static_cast<IOleInPlaceObject*>(this);
+    if (IsEqualIID(riid, IID_IOleInPlaceActiveObject)) return static_cast<IOleInPlaceActiveObject*>(this);
+    if (IsEqualIID(riid, IID_IOleControl)) return static_cast<IOleControl*>(this);
+    if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2)) return static_cast<IViewObject2*>(this);
+    return nullptr;
 }
 
 // ---- IDispatch ----
@@ -334,7 +337,14 @@ void ControlObject::invokeMember(Invocation& c) {
         case kAbout: ctl.About(); break;
         case kPopUpMenu: ctl.PopUpMenu(c.str(0), c.r4(1), c.r4(2)); break;
         case kHideMenus: ctl.HideMenus(); break;
-        case kSetImageList: ctl.SetImageList(fromVariant(c.var(0))); break;
+        case kSetImageList: {
+            Handle h = 0;
+            if (pointerWideHandle(c.var(0), h))
+                ctl.SetImageListHandle(h);
+            else
+                ctl.SetImageList(fromVariant(c.var(0)));
+            break;
+        }
         case kClearAll: ctl.ClearAll(); break;
         default: throw runtimeFault(438);
     }

@@ -18,6 +18,7 @@
 #include "com/font_links.h"
 #include "com/module.h"
 #include "com/registration.h"
+#include "platform/win32/com_object.h"
 
 #include <windows.h>
 #include <ocidl.h>
@@ -34,26 +35,17 @@ namespace vm::com {
 // Creates a new control object and returns the requested interface.
 HRESULT createControlObject(REFIID iid, void** out);
 
-class ControlObject : public _Velmora30,
-                      public IConnectionPointContainer,
-                      public IProvideClassInfo2,
-                      public ISupportErrorInfo,
-                      public IPersistStreamInit,
-                      public IPersistPropertyBag,
-                      public IOleObject,
-                      public IOleInPlaceObject,
-                      public IOleInPlaceActiveObject,
-                      public IOleControl,
-                      public IViewObject2,
+class ControlObject : public win32::ComObject<_Velmora30, IConnectionPointContainer, IProvideClassInfo2,
+                                             ISupportErrorInfo, IPersistStreamInit, IPersistPropertyBag,
+                                             IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject,
+                                             IOleControl, IViewObject2>,
                       public DispatchHandler,
                       public Velmora30Events {
 public:
     ControlObject();
 
     // ---- IUnknown ----
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
+    void* interfaceFor(REFIID riid) override;
 
     // ---- IDispatch ----
     STDMETHODIMP GetTypeInfoCount(UINT* n) override;
@@ -219,7 +211,6 @@ private:
     HWND controlWindow() const;
     SIZEL extentHimetric() const;
 
-    LONG refs_ = 1;
     ModuleRef module_;
     std::shared_ptr<ComSite> site_ = std::make_shared<ComSite>();
     std::unique_ptr<Velmora30> ctl_;

@@ -7,31 +7,13 @@
 
 #include "com/dual_call.h"
 #include "com/module.h"
+#include "platform/win32/com_object.h"
 
 namespace vm::com {
 
 template <class I, const IID* Iid>
-class DualObject : public I, public ISupportErrorInfo, public DispatchHandler {
+class DualObject : public win32::ComObject<I, ISupportErrorInfo>, public DispatchHandler {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, *Iid)) {
-            *ppv = static_cast<I*>(this);
-        } else if (IsEqualIID(riid, IID_ISupportErrorInfo)) {
-            *ppv = static_cast<ISupportErrorInfo*>(this);
-        } else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-    STDMETHODIMP_(ULONG) Release() override {
-        LONG r = InterlockedDecrement(&refs_);
-        if (r == 0) delete this;
-        return r;
-    }
     STDMETHODIMP GetTypeInfoCount(UINT* n) override {
         if (!n) return E_POINTER;
         *n = 1;
@@ -51,7 +33,12 @@ public:
 
 protected:
     DualObject() = default;
-    virtual ~DualObject() = default;
+    ~DualObject() override = default;
+    void* interfaceFor(REFIID riid) override {
+        if (IsEqualIID(riid, IID_IDispatch)) return static_cast<I*>(this);
+        if (IsEqualIID(riid, IID_ISupportErrorInfo)) return static_cast<ISupportErrorInfo*>(this);
+        return this->primaryFor(riid, *Iid);
+    }
     // Helpers for the vtable one-liners.
     template <class Fn>
     HRESULT get(DISPID id, Fn take) {
@@ -60,7 +47,6 @@ protected:
     HRESULT put(DISPID id, VARIANT value) { return vtPut(*this, *Iid, id, value); }
 
 private:
-    LONG refs_ = 1;
     ModuleRef module_;
 };
 

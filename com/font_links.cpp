@@ -3,6 +3,7 @@
 #include <new>
 
 #include "com/module.h"
+#include "platform/win32/com_object.h"
 #include "com/variant_bridge.h"
 
 namespace vm::com {
@@ -11,25 +12,10 @@ namespace {
 
 // Copies the OLE font's attributes into the linked font whenever the host changes one. It holds
 // the font weakly and the OLE object not at all: the link owns both and unadvises first.
-class FontSink : public IPropertyNotifySink {
+class FontSink : public win32::ComObject<IPropertyNotifySink> {
 public:
     FontSink(std::weak_ptr<Font> font, IUnknown* ole) : font_(std::move(font)), ole_(ole) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyNotifySink)) {
-            *ppv = static_cast<IPropertyNotifySink*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-    STDMETHODIMP_(ULONG) Release() override {
-        LONG r = InterlockedDecrement(&refs_);
-        if (r == 0) delete this;
-        return r;
-    }
+    void* interfaceFor(REFIID riid) override { return primaryFor(riid, IID_IPropertyNotifySink); }
     STDMETHODIMP OnChanged(DISPID) override {
         if (auto f = font_.lock()) {
             FontRef now = fontFromOle(ole_);
@@ -43,7 +29,6 @@ private:
     virtual ~FontSink() = default;
     std::weak_ptr<Font> font_;
     IUnknown* ole_;
-    LONG refs_ = 1;
     ModuleRef module_;
 };
 

@@ -6,25 +6,59 @@ namespace vm::com {
 
 namespace {
 
+// The bytes one element of each kind a caller's variant may hold takes in an array (0: a kind the
+// control cannot read, records among them).
+std::size_t elementSize(VARTYPE elem) {
+    switch (elem) {
+        case VT_I1: case VT_UI1: return 1;
+        case VT_I2: case VT_UI2: case VT_BOOL: return 2;
+        case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_R4: case VT_ERROR: return 4;
+        case VT_I8: case VT_UI8: case VT_R8: case VT_CY: case VT_DATE: return 8;
+        case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN: return sizeof(void*);
+        case VT_DECIMAL: return sizeof(DECIMAL);
+        case VT_VARIANT: return sizeof(VARIANT);
+        default: return 0;
+    }
+}
+
+// Holds a SAFEARRAY's data in place while its elements are read or written.
+class ArrayData {
+public:
+    explicit ArrayData(SAFEARRAY* sa) {
+        if (FAILED(SafeArrayAccessData(sa, &data_))) raiseTypeMismatch();
+        sa_ = sa;
+    }
+    ~ArrayData() { SafeArrayUnaccessData(sa_); }
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+    void* at(std::size_t i) const { return static_cast<char*>(data_) + i * sa_->cbElements; }
+
+private:
+    SAFEARRAY* sa_ = nullptr;
+    void* data_ = nullptr;
+};
+
 std::shared_ptr<VariantArray> arrayFrom(SAFEARRAY* sa, VARTYPE elem) {
     if (!sa || SafeArrayGetDim(sa) != 1) raiseTypeMismatch();
-    LONG lo = 0, hi = -1;
-    SafeArrayGetLBound(sa, 1, &lo);
-    SafeArrayGetUBound(sa, 1, &hi);
+    const std::size_t size = elementSize(elem);
+    if (size == 0 || sa->cbElements != size) raiseTypeMismatch();
     auto out = std::make_shared<VariantArray>();
-    out->lowerBound = lo;
+    out->lowerBound = sa->rgsabound[0].lLbound;
     out->elementType = elem == VT_BSTR ? VariantArray::ElementType::String : VariantArray::ElementType::Variant;
-    for (LONG i = lo; i <= hi; ++i) {
-        VARIANT e;
-        VariantInit(&e);
-        if (elem == VT_VARIANT) {
-            SafeArrayGetElement(sa, &i, &e);
-        } else {
-            e.vt = elem;
-            if (FAILED(SafeArrayGetElement(sa, &i, &e.lVal))) e.vt = VT_EMPTY;  // the union's start
-        }
-        out->elements.push_back(fromVariant(e));
-        VariantClear(&e);
+    // Walked by its element count: the bounds of an array at the ends of a Long wrap (an empty one
+    // at INT_MIN has the upper bound INT_MAX), and the count is what the data holds.
+    const ULONG count = sa->rgsabound[0].cElements;
+    if (count == 0) return out;
+    ArrayData data(sa);
+    out->elements.reserve(count);
+    for (ULONG i = 0; i < count; ++i) {
+        // Each element read through a reference of its own kind, so that every kind (Decimal's
+        // 16 bytes included) is copied from and into its own slot.
+        VARIANT ref;
+        VariantInit(&ref);
+        ref.vt = VT_BYREF | elem;
+        ref.byref = data.at(i);
+        out->elements.push_back(fromVariant(ref));
     }
     return out;
 }
@@ -149,18 +183,20 @@ void toVariant(const Variant& v, VARIANT& out) {
             SAFEARRAYBOUND b{static_cast<ULONG>(a->elements.size()), a->lowerBound};
             SAFEARRAY* sa = SafeArrayCreate(strings ? VT_BSTR : VT_VARIANT, 1, &b);
             if (!sa) throw Fault{7, u"", u"Out of memory"};
-            for (std::size_t i = 0; i < a->elements.size(); ++i) {
-                LONG idx = a->lowerBound + static_cast<LONG>(i);
-                if (strings) {
-                    BSTR s = toBstr(a->elements[i].toString());
-                    SafeArrayPutElement(sa, &idx, s);
-                    SysFreeString(s);
-                } else {
-                    VARIANT e;
-                    toVariant(a->elements[i], e);
-                    SafeArrayPutElement(sa, &idx, &e);
-                    VariantClear(&e);
+            try {
+                // By position in the data, not by index: the last index of an array that starts
+                // near the end of a Long does not fit in one.
+                ArrayData data(sa);
+                for (std::size_t i = 0; i < a->elements.size(); ++i) {
+                    if (strings) {
+                        *static_cast<BSTR*>(data.at(i)) = toBstr(a->elements[i].toString());
+                    } else {
+                        toVariant(a->elements[i], *static_cast<VARIANT*>(data.at(i)));
+                    }
                 }
+            } catch (...) {
+                SafeArrayDestroy(sa);
+                throw;
             }
             out.vt = VT_ARRAY | (strings ? VT_BSTR : VT_VARIANT);
             out.parray = sa;

@@ -48,12 +48,21 @@ void Velmora30::SetImageList(const Variant& ImageListControl) {
         throw AutomationError(kImageListExpected, u"HalvardMenuBar." + platform().ModuleBaseName(),
                               u"ImageList property expects Orrery object or Long hImageList handle.");
     }
+    takeImageList(handle);
+}
 
+void Velmora30::SetImageListHandle(Handle hImageList) {
+    m_hIML = 0;
+    m_ptrVb6ImageList.reset();
+    takeImageList(hImageList);
+}
+
+void Velmora30::takeImageList(Handle handle) {
     m_hIML = handle;
     if (handle == 0) return;  // the image sizes stay as they were
     if (!m_ptrVb6ImageList) {
         Rect rc;
-        platform().ImageListGetImageRect(static_cast<Handle>(handle), 0, rc);
+        platform().ImageListGetImageRect(handle, 0, rc);
         m_ImageWidth = checkedInt16(static_cast<std::int64_t>(rc.right) - rc.left);
         m_ImageHeight = checkedInt16(static_cast<std::int64_t>(rc.bottom) - rc.top);
     } else {

@@ -36,7 +36,9 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         look.imageHeight = m_ImageHeight;
         look.spacing = m_MenuItemSpacing;
         look.rightToLeft = m_RightToLeft != VFalse;
-        look.menuShadows = m_MenuShadows != VFalse;
+        // Under high contrast the system's colours, and no blended shadow, as the system menu.
+        look.highContrast = platform().IsHighContrast();
+        look.menuShadows = m_MenuShadows != VFalse && !look.highContrast;
         look.icons.hIML = static_cast<Handle>(m_hIML);
         look.icons.imageList = m_ptrVb6ImageList;
         st.twipsPerPixelX = TwipsPerPixelX();
@@ -127,7 +129,12 @@ void Velmora30::CloseMenus() {
     ClearToolTip();
 }
 
-void Velmora30::HideMenus() { KillAllMenus(); }
+// The tooltip goes with the menus: left up, it would stay on the screen with nothing to take it
+// down. (The other controls' levels take their own tooltips as they unload.)
+void Velmora30::HideMenus() {
+    KillAllMenus();
+    ClearToolTip();
+}
 
 // Like Menus.Clear, the levels showing the menus go first: a level left up would name, in its
 // events, whatever menu the host adds at its position next.

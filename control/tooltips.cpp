@@ -18,6 +18,11 @@ bool Velmora30::ShowToolTip(const std::u16string& text, std::int32_t x, std::int
     return tip_.ShowToolTip(text, x, y);  // false while a tooltip window is up
 }
 
+bool Velmora30::showToolTipFor(Handle forLevel, const std::u16string& text) {
+    syncToolTipHost();
+    return tip_.showFor(forLevel, text);
+}
+
 void Velmora30::ClearToolTip() { tip_.ClearToolTip(); }
 
 }  // namespace vm

@@ -127,12 +127,14 @@ public:
     // X, Y: screen twips of the menu's top-left corner (top-right under RightToLeft). A key that no
     // menu has (keys compare exactly) shows nothing. Menus already showing stay.
     void PopUpMenu(const std::u16string& lMenuKey, float X, float Y);
-    // Closes every menu window on the thread, of every control; the tooltip stays.
+    // Closes every menu window on the thread, of every control, and the tooltips they put up.
     void HideMenus();
     // An image-list control object, or a Long image-list handle (0: none). Anything else raises
     // &H80040419 and leaves the control without an image list.
     void SetImageList(const Variant& ImageListControl);
-    // Empties the store; menus that are showing stay on the screen.
+    // The same with an image-list handle of full pointer width (a 64-bit host's LongPtr).
+    void SetImageListHandle(Handle hImageList);
+    // Closes the levels showing this control's menus (with their tooltip), then empties the store.
     void ClearAll();
 
     // ---- events ----
@@ -182,9 +184,11 @@ public:
     // ---- tooltips ----
     // Screen pixels; -1 for either means the cursor. False when one is up or the text is empty.
     bool ShowToolTip(const std::u16string& text, std::int32_t x, std::int32_t y);
-    bool ShowToolTipAtCursor(const std::u16string& text) override { return ShowToolTip(text, -1, -1); }
+    bool ShowToolTipAtCursor(const std::u16string& text) { return ShowToolTip(text, -1, -1); }
+    bool showToolTipFor(Handle forLevel, const std::u16string& text) override;
     // Closes a tooltip window that is still up; m_ToolTipForm becomes none.
     void ClearToolTip() override;
+    void clearToolTipOf(Handle forLevel) override { tip_.clearOf(forLevel); }
 
 private:
     void PropertyChanged(const char16_t* name);
@@ -194,6 +198,8 @@ private:
 
     const MenuStore& store() const { return *this; }  // reads that leave the revision alone
     void raiseClick(std::int16_t MenuIndex, std::int16_t MenuItemIndex);
+    // SetImageList's last steps: the handle taken, and the image size read from it.
+    void takeImageList(Handle handle);
     // The control's own window is being destroyed while the object lives on.
     void WindowDestroyed();
     void syncMonitor();

@@ -44,11 +44,12 @@ struct Velmora30State {
     std::int32_t m_hWnd = 0;              // the control's own window
     std::int16_t m_ImageWidth = 0;
     std::int16_t m_ImageHeight = 0;
-    std::int32_t m_hIML = 0;  // image list of the item icons; not owned
+    Handle m_hIML = 0;  // image list of the item icons, a handle of pointer width; not owned
     std::shared_ptr<AutomationObject> m_ptrVb6ImageList;  // the host's own image-list control, or none
     std::int16_t m_TwipsPerPixelX = 0;
     std::int16_t m_TwipsPerPixelY = 0;
-    // m_OpenMenus, m_OpenMenuCount and m_hWndLastMenu live in the MenuLifetime base of the control.
+    // m_OpenMenus (its count is m_OpenMenuCount()) and m_hWndLastMenu live in the control's
+    // MenuLifetime base.
 };
 
 }  // namespace vm

@@ -153,7 +153,7 @@ bool LevelAccessible::doDefaultAction(std::int32_t child) {
     // Enter chooses an enabled row item while no child level is open.
     if (!isRowStyle(it.cMIStyle) || it.cMIEnabled == VFalse || l->m_hWndChild != 0) return false;
     l->m_ClickItem = i;
-    l->Click();
+    l->clickRoutine();
     return true;
 }
 

@@ -22,6 +22,17 @@ bool LevelScroll::PointerAt(bool inside, float y) {
     return a != ScrollArea::None;
 }
 
+bool LevelScroll::Press(float y) {
+    const ScrollArea a = scrollAreaAt(view_, y);
+    if (a == ScrollArea::None) return false;
+    area_ = a;
+    ScrollRows(a == ScrollArea::Down ? 1 : -1);
+    // Held there, the next row comes one interval after this one.
+    timer_.SetEnabled(false);
+    timer_.SetEnabled(true);
+    return true;
+}
+
 void LevelScroll::Stop() {
     area_ = ScrollArea::None;
     timer_.SetEnabled(false);

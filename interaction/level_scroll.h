@@ -28,6 +28,9 @@ public:
     // A pointer move at y (window pixels; inside says whether the cursor is on the level): starts
     // the steady scroll on an area and stops it elsewhere. True when y lies on an area.
     bool PointerAt(bool inside, float y);
+    // A press at y: on an area, one row at once and then one per interval while the pointer stays
+    // there. True when y lies on an area (also at the end of its range, where nothing moves).
+    bool Press(float y);
     // A wheel turn: delta in the system's units (120 a notch, positive away from the user).
     void Wheel(int delta);
     // Scrolls so that the item's row is shown. True when the rows moved.

@@ -1,6 +1,7 @@
 #include "interaction/menu_level.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "interaction/hooks.h"
 #include "interaction/level_accessible.h"
@@ -55,6 +56,11 @@ void MenuLevel::OnUnload() {
     // outside), the level leaves the open-menu list, its parent forgets it, and nothing may route
     // to it or resolve its token afterwards.
     TrapErrors([&] { leaveOwnerAndParent(); });
+    // Nor may the tooltip it put up stay: HideMenus, ClearAll and a removal close levels without
+    // a word to the tooltip, and other controls' levels close with KillAllMenus too.
+    TrapErrors([&] {
+        if (MenuOwner* owner = cMenuPanel()) owner->clearToolTipOf(m_hWndMB);
+    });
     DetachLevelAccessible(*this);
     subclassServer().DetachAll(this);
     m_Subclassed = false;
@@ -205,6 +211,7 @@ void MenuLevel::paintItemHighlighted(std::int16_t i, int bandTop, bool byPointer
     const PaintItem p = paintItem(i);
     const IconSource icons = look().icons;
     PaintHighlight(bandTop, byPointer ? GetHoverIcon(p, icons) : GetKeyboardIcon(p, icons), p);
+    litItem_ = i;
     AnnounceLevelFocus(*this, i);
 }
 
@@ -323,11 +330,14 @@ void MenuLevel::onSeparator() {
 void MenuLevel::MouseDown(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
     TrapErrors([&] {
+        m_ClickItem = 0;  // a press whose release went elsewhere is over
+        // A scroll arrow scrolls: the menu stays as it is and the host hears nothing of it.
+        pressOnScrollArea_ = scroller_ && scroller_->Press(y);
+        if (pressOnScrollArea_) return;
         float xTw = 0, yTw = 0;
         screenTwips(x, y, xTw, yTw);
         EraseHighlight();
         CancelToolTip();
-        m_ClickItem = 0;  // a press whose release went elsewhere is over
         // The press walk: a disabled caption, or no caption band, chooses nothing.
         const std::int16_t pressed = ItemFromY(y);
         if (pressed <= 0) return;
@@ -339,8 +349,12 @@ void MenuLevel::MouseDown(int button, int shift, float x, float y) {
 void MenuLevel::MouseUp(int button, int shift, float x, float y) {
     auto keep = shared_from_this();
     TrapErrors([&] {
+        if (pressOnScrollArea_) return;
         float xTw = 0, yTw = 0;
         screenTwips(x, y, xTw, yTw);
+        // What the user sees chosen is what runs: the item shown highlighted at the release, when
+        // it can be chosen; else the pressed one (whose highlight stays when the pointer leaves).
+        if (const std::int16_t lit = highlightedCaption()) m_ClickItem = lit;
         EraseHighlight();
         MenuOwner* owner = cMenuPanel();
         if (m_ClickItem <= 0) return;
@@ -359,7 +373,20 @@ void MenuLevel::MouseUp(int button, int shift, float x, float y) {
     });
 }
 
+std::int16_t MenuLevel::highlightedCaption() {
+    // The lit item, not m_CurItem: leave tracking forgets the current item but keeps its highlight.
+    if (!highlightShown() || litItem_ < 1 || litItem_ > itemCount() || !rows().find(litItem_)) return 0;
+    const tMenuItemInfo& it = item(litItem_);
+    const bool choosable = it.cMIStyle == tsMenuCaption && it.cMIEnabled != VFalse && it.cMIVisible != VFalse;
+    return choosable ? litItem_ : 0;
+}
+
 void MenuLevel::Click() {
+    if (std::exchange(pressOnScrollArea_, false)) return;
+    clickRoutine();
+}
+
+void MenuLevel::clickRoutine() {
     auto keep = shared_from_this();
     TrapErrors([&] {
         if (MenuOwner* owner = cMenuPanel())
@@ -640,7 +667,7 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
             if (m_hWndChild != 0 || m_CurItem < 1 || m_CurItem > itemCount()) return false;
             if (item(m_CurItem).cMIEnabled != VFalse) {
                 m_ClickItem = m_CurItem;
-                Click();
+                clickRoutine();
             }
             return true;
         case vk::VK_ESCAPE:
@@ -683,7 +710,7 @@ bool MenuLevel::ProcessKey(std::int32_t key, bool bKeyUp, bool bAlt, bool bShift
         if (mk != 0 && mk == key) {
             if (scroller_) scroller_->BringIntoView(i);
             m_ClickItem = i;
-            Click();
+            clickRoutine();
             return true;
         }
     }
@@ -732,7 +759,7 @@ void MenuLevel::preTick() {
 void MenuLevel::displayTick() {
     if (!m_TipPending) return;
     m_TipPending = false;
-    if (MenuOwner* owner = cMenuPanel()) m_TipVisible = owner->ShowToolTipAtCursor(m_TipText);
+    if (MenuOwner* owner = cMenuPanel()) m_TipVisible = owner->showToolTipFor(m_hWndMB, m_TipText);
     m_TipItem = m_CurItem;
     ToolTipPostTimer.SetEnabled(false);
     ToolTipPostTimer.SetEnabled(true);

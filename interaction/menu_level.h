@@ -58,7 +58,10 @@ public:
     void MouseMove(int button, int shift, float x, float y) override;
     void MouseDown(int button, int shift, float x, float y) override;
     void MouseUp(int button, int shift, float x, float y) override;
+    // The window's click notification: the click routine, unless the press was on a scroll area.
     void Click() override;
+    // The click routine: every level closes and MenuItemClick names m_ClickItem (0: nothing chosen).
+    void clickRoutine();
 
     // ---- cascading and closing ----
     void CloseLevel(bool bTerminate);
@@ -135,6 +138,7 @@ private:
     void preTick();
     void postTick();
     void displayTick();
+    std::int16_t highlightedCaption();
     void raise(std::int16_t item, const char16_t* name, int button, int shift, float xTw, float yTw);
     bool replacementPending() const;
     void leaveOwnerAndParent();
@@ -143,6 +147,9 @@ private:
     std::int32_t token_ = 0;
     bool leftOpenList_ = false;  // RemoveOpenMenu has run for this level
     bool haveRecord_ = false;
+    // The last press fell on a scroll area: its release and click choose nothing.
+    bool pressOnScrollArea_ = false;
+    std::int16_t litItem_ = 0;  // the item the last highlight was painted for
     std::unique_ptr<LevelScroll> scroller_;
 };
 

@@ -19,33 +19,17 @@ constexpr const char16_t* kMenuTag = u"qorVelmora";
 
 void MenuLifetime::AddOpenMenu(Handle h) {
     m_hWndLastMenu = static_cast<std::int32_t>(h);
-    m_OpenMenus.push_back(static_cast<std::int32_t>(h));
-    m_OpenMenuCount = static_cast<std::int16_t>(m_OpenMenus.size());
+    m_OpenMenus.push_back(h);
 }
 
 void MenuLifetime::RemoveOpenMenu(Handle h) {
     TrapErrors([&] {
-        auto it = std::find(m_OpenMenus.begin(), m_OpenMenus.end(), static_cast<std::int32_t>(h));
-        if (it == m_OpenMenus.end()) return;
-        if (m_OpenMenus.size() == 1) {
-            m_OpenMenus.clear();
-            m_OpenMenuCount = 0;
-            return;
-        }
-        m_OpenMenus.erase(it);
-        m_OpenMenuCount = static_cast<std::int16_t>(m_OpenMenus.size());
+        auto it = std::find(m_OpenMenus.begin(), m_OpenMenus.end(), h);
+        if (it != m_OpenMenus.end()) m_OpenMenus.erase(it);
     });
 }
 
-const std::vector<Handle>& MenuLifetime::OpenMenus() const {
-    openHandles_.assign(m_OpenMenus.begin(), m_OpenMenus.end());
-    return openHandles_;
-}
-
-void MenuLifetime::ForgetOpenMenus() {
-    m_OpenMenus.clear();
-    m_OpenMenuCount = 0;
-}
+void MenuLifetime::ForgetOpenMenus() { m_OpenMenus.clear(); }
 
 // ---------------------------------------------------------------- closing
 

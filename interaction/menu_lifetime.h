@@ -26,8 +26,10 @@ public:
     void AddOpenMenu(Handle h);
     // Leaves m_hWndLastMenu alone; a handle not in the list changes nothing.
     void RemoveOpenMenu(Handle h);
-    // m_OpenMenus as handles, in order.
-    const std::vector<Handle>& OpenMenus() const;
+    // m_OpenMenus, in order.
+    const std::vector<Handle>& OpenMenus() const { return m_OpenMenus; }
+    // The list's length, as the Integer the design keeps beside it.
+    std::int16_t m_OpenMenuCount() const { return static_cast<std::int16_t>(m_OpenMenus.size()); }
     Handle LastMenu() const { return m_hWndLastMenu; }
     // Empties the list without closing anything (the control's Terminate).
     void ForgetOpenMenus();
@@ -49,15 +51,12 @@ public:
     // gone), then pending messages run before the host hears the click.
     static void CloseBeforeClick(MenuOwner* owner);
 
-    std::vector<std::int32_t> m_OpenMenus;  // m_OpenMenus[0] is entry 1 of the open-menu list
-    std::int16_t m_OpenMenuCount = 0;
+    std::vector<Handle> m_OpenMenus;  // m_OpenMenus[0] is entry 1 of the open-menu list
     std::int32_t m_hWndLastMenu = 0;  // the menu window that last entered the open-menu list
 
 private:
     // CloseLevel(False) on every menu window, or only on those of the control window onlyOf.
     void closeMenuWindows(Handle onlyOf);
-
-    mutable std::vector<Handle> openHandles_;  // OpenMenus() as handles
 };
 
 }  // namespace vm

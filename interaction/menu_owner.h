@@ -33,8 +33,11 @@ public:
     virtual Handle LastMenu() const = 0;                        // m_hWndLastMenu
 
     // ---- tooltips (the control owns the one tooltip window) ----
-    virtual bool ShowToolTipAtCursor(const std::u16string& text) = 0;
+    // At the cursor, put up for the level forLevel: it goes when that level closes.
+    virtual bool showToolTipFor(Handle forLevel, const std::u16string& text) = 0;
     virtual void ClearToolTip() = 0;
+    // The tooltip goes when forLevel put it up; a tooltip another level asked for stays.
+    virtual void clearToolTipOf(Handle forLevel) = 0;
 
     // ---- other ----
     virtual float TwipsPerPixelX() const = 0;

@@ -8,6 +8,25 @@
 
 namespace vm {
 
+namespace {
+
+constexpr OleColor kSysToolTipBack = 0x80000018u, kSysToolTipText = 0x80000017u;
+
+struct ToolTipColours {
+    OleColor back, text, border;
+};
+
+// Text and background from one source, so that no scheme can put one on the other unreadably:
+// both the system's under high contrast, and the system's text on the system's background when
+// the host left the text at plain black (which the default scheme draws alike); else the host's.
+ToolTipColours toolTipColours(const ToolTipHost& h, bool highContrast) {
+    if (highContrast) return {kSysToolTipBack, kSysToolTipText, kSysToolTipText};
+    const bool systemText = h.m_ToolTipBackColor == kSysToolTipBack && h.m_ToolTipForeColor == 0;
+    return {h.m_ToolTipBackColor, systemText ? kSysToolTipText : h.m_ToolTipForeColor, h.m_ToolTipBorderColor};
+}
+
+}  // namespace
+
 frmToolTip::frmToolTip() {
     ActivateOnClick = false;
     SetBackColor(0x80000018u);
@@ -30,12 +49,14 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
             x = c.x;
             y = c.y;
         }
+        const bool highContrast = p.IsHighContrast();
+        const ToolTipColours k = toolTipColours(*this, highContrast);
         w = std::make_shared<frmToolTip>();
         w->Load();
-        w->SetBackColor(m_ToolTipBackColor);
-        w->Shape1.BorderColor = m_ToolTipBorderColor;
-        w->txtToolTip.BackColor = m_ToolTipBackColor;
-        w->txtToolTip.ForeColor = m_ToolTipForeColor;
+        w->SetBackColor(k.back);
+        w->Shape1.BorderColor = k.border;
+        w->txtToolTip.BackColor = k.back;
+        w->txtToolTip.ForeColor = k.text;
         if (m_ToolTipFont) {
             w->SetFont(*m_ToolTipFont);
             w->txtToolTip.SetFont(*m_ToolTipFont);
@@ -61,15 +82,18 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
         const double top = y * static_cast<double>(m_TwipsPerPixelY) + heightTw;
         if (top >= 0) w->SetTop(top);
 
-        FormCanvas canvas(*w);
-        DrawToolTipShadowRight(canvas);
-        DrawToolTipShadowBottom(canvas);
+        if (!highContrast) {  // no blended shadow under high contrast, as the system's tooltips
+            FormCanvas canvas(*w);
+            DrawToolTipShadowRight(canvas);
+            DrawToolTipShadowBottom(canvas);
+        }
 
         p.SetWindowPos(w->hWnd(), swp::HWND_TOPMOST, 0, 0,
                        static_cast<int>(roundHalfEven(widthTw / m_TwipsPerPixelX)),
                        static_cast<int>(roundHalfEven(heightTw / m_TwipsPerPixelY)),
                        swp::SWP_SHOWWINDOW | swp::SWP_NOACTIVATE | swp::SWP_NOMOVE);
         m_ToolTipForm = w;
+        shownFor_ = 0;
         return true;
     } catch (const AutomationError&) {
         if (w) w->Unload();
@@ -77,7 +101,18 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
     }
 }
 
+bool ToolTipHost::showFor(Handle forLevel, const std::u16string& text) {
+    if (!ShowToolTipAtCursor(text)) return false;
+    shownFor_ = forLevel;
+    return true;
+}
+
+void ToolTipHost::clearOf(Handle forLevel) {
+    if (m_ToolTipForm && forLevel != 0 && shownFor_ == forLevel) ClearToolTip();
+}
+
 void ToolTipHost::ClearToolTip() {
+    shownFor_ = 0;
     if (!m_ToolTipForm) return;
     std::shared_ptr<frmToolTip> w = std::move(m_ToolTipForm);
     m_ToolTipForm.reset();

@@ -34,6 +34,14 @@ struct ToolTipHost {
     bool ShowToolTip(const std::u16string& text, std::int32_t x, std::int32_t y);
     bool ShowToolTipAtCursor(const std::u16string& text) { return ShowToolTip(text, -1, -1); }
     void ClearToolTip();
+
+    // At the cursor, on behalf of the level forLevel, so that the tooltip cannot outlive it.
+    bool showFor(Handle forLevel, const std::u16string& text);
+    // Only the tooltip forLevel put up goes: a level closing must not take another's tooltip.
+    void clearOf(Handle forLevel);
+
+private:
+    Handle shownFor_ = 0;  // the level the shown tooltip belongs to; 0 for none
 };
 
 }  // namespace vm

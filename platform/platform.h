@@ -177,6 +177,8 @@ public:
     virtual double TwipsPerPixelX() = 0;
     virtual double TwipsPerPixelY() = 0;
     virtual Color GetSysColor(int index) = 0;
+    // The user's high-contrast setting is on (SPI_GETHIGHCONTRAST, HCF_HIGHCONTRASTON).
+    virtual bool IsHighContrast() = 0;
     virtual std::u16string ModuleBaseName() = 0;  // the component's file name without extension
 
     // ---- monitors (virtual-screen pixels; flags are mon::MONITOR_DEFAULTTO*) ----

@@ -153,6 +153,7 @@ constexpr std::uint32_t STATE_SYSTEM_UNAVAILABLE = 0x1, STATE_SYSTEM_FOCUSED = 0
 
 // System colour indices (the low byte of an OLE_COLOR with the top bit set).
 constexpr int COLOR_WINDOWTEXT = 8, COLOR_GRAYTEXT = 17, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
-              COLOR_BTNFACE = 15, COLOR_WINDOW = 5;
+              COLOR_BTNFACE = 15, COLOR_WINDOW = 5, COLOR_MENU = 4, COLOR_MENUTEXT = 7, COLOR_HIGHLIGHT = 13,
+              COLOR_HIGHLIGHTTEXT = 14;
 
 }  // namespace vm

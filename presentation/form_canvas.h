@@ -9,9 +9,6 @@ namespace vm {
 class FormCanvas : public MenuCanvas {
 public:
     explicit FormCanvas(Form& f) : f_(f) {}
-    ~FormCanvas() override {
-        if (arrowFont_ && hasPlatform()) platform().DeleteObject(arrowFont_);
-    }
     FormCanvas(const FormCanvas&) = delete;
     FormCanvas& operator=(const FormCanvas&) = delete;
     Handle hWnd() override { return f_.hWnd(); }
@@ -39,8 +36,8 @@ public:
     // A canvas of its own keeps the arrow font for its lifetime; a menu window's canvas
     // (LevelCanvas) keeps it for the level's.
     Handle ArrowFont() override {
-        if (!arrowFont_) arrowFont_ = CreateArrowFont(f_.GetFont());
-        return arrowFont_;
+        if (!arrowFont_) arrowFont_.reset(CreateArrowFont(f_.GetFont()));
+        return arrowFont_.get();
     }
 
     // The arrow font for a form whose font is f.
@@ -53,7 +50,7 @@ public:
 
 private:
     Form& f_;
-    Handle arrowFont_ = 0;
+    DrawingObject arrowFont_;
 };
 
 }  // namespace vm

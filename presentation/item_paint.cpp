@@ -6,6 +6,8 @@
 
 #include "model/control_error.h"
 #include "runtime/ole_color.h"
+#include "presentation/arrow_glyph.h"
+#include "presentation/level_colours.h"
 #include "presentation/palette.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"
@@ -126,10 +128,10 @@ void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y
     if (icons.hIML != 0) platform().ImageListDraw(icons.hIML, icon - 1, w.hDC(), x, y, ILD_TRANSPARENT);
 }
 
-void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, const LookMetrics& m) {
+void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, Color ink, const LookMetrics& m) {
     const int x = rnd((right - left) / 2.0 + left) - m.scale(2);
     const int y = checkGlyphY(top, bottom, m);
-    const Color c = enabled ? rgb(0, 0, 0) : grayText();
+    const Color c = enabled ? ink : grayText();
     static constexpr int kTick[14][2] = {{-2, -3}, {-2, -2}, {-1, -2}, {-1, -1}, {0, -1}, {0, 0}, {1, -1},
                                          {1, -2},  {2, -2},  {2, -3},  {3, -3},  {3, -4}, {4, -4}, {4, -5}};
     Platform& p = platform();
@@ -150,14 +152,15 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
     Platform& p = platform();
     const Handle hdc = w.hDC();
     const Handle previous = p.SelectObject(hdc, w.ArrowFont());
-    const int aw = rnd(MeasureTextWidth(hdc, u"4"));
-    const int gh = rnd(MeasureTextHeight(hdc, u"4"));  // the glyph's own height, which may pass the line
-    const int ah = side == PainterSide::Control ? gh : rnd(MeasureLineHeight(hdc));
+    const Size glyph = arrowGlyphExtent(hdc, "4");
+    const int aw = glyph.cx;
+    const int gh = glyph.cy;  // the glyph's own height, which may pass the line
+    const int ah = side == PainterSide::Control || !marlettSelected(hdc) ? gh : rnd(MeasureLineHeight(hdc));
     const int y = arrowTop(r, ah);
     const int edge = look.metrics.arrowEnd();
     const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - edge) : edge;
     w.AboutToDraw(Rect{x, y, x + aw, y + gh});
-    p.TextOutA(hdc, x, y, !look.rightToLeft ? "4" : "3");
+    drawArrowGlyph(hdc, x, y, !look.rightToLeft ? '4' : '3');
     if (previous) p.SelectObject(hdc, previous);
     return Rect{x, y, x + aw, y + gh};
 }
@@ -195,9 +198,11 @@ RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC
         const int right = BorderRight(look, sw);
         const int c = look.iconColumnWidth;
         w.AboutToDraw(Rect{0, 0, rnd(sw), rnd(sh)});
-        w.SetBackColor(MenuBackColor(look.style, look.theme).color());
-        Box(w.hDC(), 0, 0, right, bottom, MenuBorderColor(look.style, look.theme).color());
-        if (look.style == tsMS2003) {
+        w.SetBackColor(levelBack(look));
+        Box(w.hDC(), 0, 0, right, bottom, levelBorder(look));
+        if (look.highContrast) {
+            // No gradient strip and no band: the whole menu is the system's menu colour.
+        } else if (look.style == tsMS2003) {
             const int x0 = look.rightToLeft ? right - c : 1;
             platform().StretchBlt(w.hDC(), x0, 2, c, bottom - 3, margins.hdc(), 0, MarginStripRow(look.theme), 24, 3,
                                   rop::SRCCOPY);
@@ -238,26 +243,26 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
                 const int yi = at.yi, yb = at.yb;
                 if (item.checked) {
                     const CheckBox box = checkBox(look.metrics, xi, xr, yi, yb, 3);
-                    FilledBox(hdc, box.left, box.top, box.right, box.bottom, CheckFillColor(look.style, look.theme).color());
-                    Box(hdc, box.left, box.top, box.right, box.bottom, CheckFrameColor(look.style, look.theme).color());
+                    FilledBox(hdc, box.left, box.top, box.right, box.bottom, levelCheckFill(look, false));
+                    Box(hdc, box.left, box.top, box.right, box.bottom, levelCheckFrame(look, false));
                 }
                 if (look.icons.hasImages() && icon != 0)
                     DrawItemIcon(w, look.icons, icon, xi, yi);
                 else if (item.checked)
-                    DrawCheckGlyph(hdc, xi, xr, yi, yb, item.enabled, look.metrics);
+                    DrawCheckGlyph(hdc, xi, xr, yi, yb, item.enabled, levelGlyph(look, false), look.metrics);
 
                 // The row's own rectangle and colour serve the arrow and the hot key even when
                 // the caption is empty, so they never land on another item's row.
                 bool cut = false;
                 const Rect rc = captionRect(w, look, W, wcap, at.yt, ht, item.hotKey, &cut);
-                setTextColor(w, item.enabled ? resolveOleColor(item.foreColor) : grayText());
+                setTextColor(w, item.enabled ? levelItemText(look, item.foreColor) : grayText());
                 if (!item.caption.empty())
                     DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look, cut));
                 if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
                 if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
             } else {
                 const int y = separatorY(look, row, d);
-                const Color sep = SeparatorColor(look.style, look.theme).color();
+                const Color sep = levelSeparator(look);
                 if (!look.rightToLeft)
                     HLine(hdc, c + 4, look.menuShadows ? W - 7 : W - 1, y, sep);
                 else
@@ -326,7 +331,7 @@ bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintI
             if (arrowHeight < 0) {
                 Platform& p = platform();
                 const Handle previous = p.SelectObject(hdc, w.ArrowFont());
-                arrowHeight = rnd(MeasureTextHeight(hdc, u"4"));
+                arrowHeight = arrowGlyphExtent(hdc, "4").cy;
                 if (previous) p.SelectObject(hdc, previous);
             }
             const int y = arrowTop(Rect{0, at.yt, 0, at.yt + ht}, arrowHeight);
@@ -386,10 +391,10 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         w.AboutToDraw(band);
 
         if (r.enabled) {
-            FilledBox(hdc, 2, a, xh, yh, HighlightFillColor(look.style, look.theme).color());
+            FilledBox(hdc, 2, a, xh, yh, levelHighlightFill(look));
             if (r.checked) {
-                FilledBox(hdc, box.left, box.top, box.right, box.bottom, CheckFillColor(look.style, look.theme).color());
-                Box(hdc, box.left, box.top, box.right, box.bottom, CheckFrameColor(look.style, look.theme).color());
+                FilledBox(hdc, box.left, box.top, box.right, box.bottom, levelCheckFill(look, true));
+                Box(hdc, box.left, box.top, box.right, box.bottom, levelCheckFrame(look, true));
             }
         } else if (!look.rightToLeft) {
             FilledBox(hdc, c + 2, a, xh, yh, w.BackColor());
@@ -402,14 +407,9 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         if (r.icon != 0)
             DrawItemIcon(w, look.icons, r.icon, xi, yi);
         else if (r.checked)
-            DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled, look.metrics);
+            DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled, levelGlyph(look, true), look.metrics);
 
-        Color text = rgb(0, 0, 0);
-        if (!r.enabled)
-            text = grayText();
-        else if (look.style == tsMSIE && look.theme != XPSilver)
-            text = rgb(255, 255, 255);
-        setTextColor(w, text);
+        setTextColor(w, r.enabled ? levelHighlightText(look) : grayText());
         if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look, cut));
         if (r.isSubMenu) {
             const Rect ar = DrawSubMenuArrow(w, look, rc, PainterSide::Window);
@@ -420,7 +420,7 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         if (!r.hotKey.empty()) DrawHotKeyText(w, look, rc, r.hotKey);
 
         if (look.style != tsMSIE && !(!r.enabled && mouseHighlight))
-            Box(hdc, 2, a, xh, yh, CheckFrameColor(look.style, look.theme).color());
+            Box(hdc, 2, a, xh, yh, levelHighlightFrame(look));
         w.ShowDrawing(band);
     } catch (const AutomationError&) {
         // An unknown look ends the highlight; what was drawn stays.

@@ -22,8 +22,10 @@ std::int16_t GetKeyboardIcon(const PaintItem& item, const IconSource& icons);
 
 // Failures of the host's image-list control are ignored; so is an icon beyond the list.
 void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y);
-// The two-pixel tick inside the icon cell (left, top)-(right, bottom), scaled to the level's DPI.
-void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, const LookMetrics& m = {});
+// The two-pixel tick inside the icon cell (left, top)-(right, bottom) in ink, scaled to the
+// level's DPI.
+void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, Color ink = rgb(0, 0, 0),
+                    const LookMetrics& m = {});
 
 // Which copy of the arrow painter runs: the control's (base image: arrow height from the glyph)
 // or the window's (the line height). Both select the canvas's arrow font in and out.

@@ -51,6 +51,7 @@ struct LevelLook {
     std::int16_t spacing = 9;           // m_MenuItemSpacing, S
     bool rightToLeft = false;           // m_RightToLeft
     bool menuShadows = true;
+    bool highContrast = false;          // the system's colours, no gradient (and no shadow, by the builder)
     bool placedLeft = false;            // NOT m_NotPlacedLeft
     // 0 while every caption has its measured width. A level narrowed to its monitor's work area
     // sets the pixels each row keeps free at its end for the arrow: a caption that would reach

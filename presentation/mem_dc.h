@@ -6,17 +6,17 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "runtime/drawing_objects.h"
 
 namespace vm {
 
 class cMemDC {
 public:
     cMemDC() = default;
-    ~cMemDC();
     cMemDC(const cMemDC&) = delete;
     cMemDC& operator=(const cMemDC&) = delete;
 
-    Handle hdc() const { return m_hDC; }
+    Handle hdc() const { return surface_.dc(); }
     std::int32_t Width() const { return m_Width; }
     std::int32_t Height() const { return m_Height; }
     // Growing re-creates the surface with the other dimension kept; shrinking is ignored.
@@ -29,9 +29,9 @@ private:
     void recreate(std::int32_t width, std::int32_t height);
     void destroy();
 
-    Handle m_hDC = 0;
-    Handle m_hBmpOld = 0;
-    Handle m_hBmp = 0;
+    // The design's m_hDC, m_hBmp and m_hBmpOld: the surface's DC, its bitmap and the bitmap that
+    // bitmap replaced.
+    Surface surface_;
     std::int32_t m_Width = 0;
     std::int32_t m_Height = 0;
 };

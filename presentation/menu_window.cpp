@@ -11,9 +11,7 @@ frmMenu::frmMenu() {
     TipDisplayTimer.SetInterval(25);
 }
 
-frmMenu::~frmMenu() {
-    if (arrowFont_ && hasPlatform()) platform().DeleteObject(arrowFont_);
-}
+frmMenu::~frmMenu() = default;
 
 void frmMenu::OnLoad() {
     m_hWndMB = hWnd();
@@ -21,13 +19,12 @@ void frmMenu::OnLoad() {
 }
 
 void frmMenu::OnUnload() {
-    if (arrowFont_) platform().DeleteObject(arrowFont_);
-    arrowFont_ = 0;
+    arrowFont_.reset();
 }
 
 Handle frmMenu::ArrowFont() {
-    if (!arrowFont_) arrowFont_ = FormCanvas::CreateArrowFont(GetFont());
-    return arrowFont_;
+    if (!arrowFont_) arrowFont_.reset(FormCanvas::CreateArrowFont(GetFont()));
+    return arrowFont_.get();
 }
 
 void frmMenu::InitMenu(const InitArgs& a) {

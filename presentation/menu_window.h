@@ -51,6 +51,8 @@ public:
     // Clears the drawing back to the base image: only the bands highlights were painted over
     // since the last erase are restored and repainted.
     void EraseHighlight();
+    // A highlight is painted and not erased since.
+    bool highlightShown() const { return litBand_.bottom > litBand_.top; }
     // Paints one item highlighted at its band top.
     void PaintHighlight(int bandTop, int icon, const PaintItem& item);
     // The sub-menu arrow's font, made at the first arrow and kept until the level unloads, so
@@ -106,7 +108,7 @@ private:
     LevelLook look_;
     // The rows highlights have drawn over since the last erase (empty: none).
     vm::Rect litBand_;
-    Handle arrowFont_ = 0;
+    DrawingObject arrowFont_;
 
 protected:
     void Paint() override;

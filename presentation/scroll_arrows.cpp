@@ -4,6 +4,8 @@
 
 #include "runtime/ole_color.h"
 #include "presentation/item_paint.h"
+#include "presentation/arrow_glyph.h"
+#include "presentation/level_colours.h"
 #include "presentation/palette.h"
 #include "presentation/text.h"
 
@@ -32,14 +34,6 @@ std::size_t endFrom(const LevelScrollView& v, std::size_t first) {
 }
 
 }  // namespace
-
-LevelScrollView::~LevelScrollView() {
-    if (!backdropDC || !hasPlatform()) return;
-    Platform& p = platform();
-    if (backdropOldBitmap) p.SelectObject(backdropDC, backdropOldBitmap);
-    if (backdropBitmap) p.DeleteObject(backdropBitmap);
-    p.DeleteDC(backdropDC);
-}
 
 int scrollAreaHeight(const RowLayout& rows) { return rows.spacing + 7; }
 
@@ -122,12 +116,8 @@ ScrollArea scrollAreaAt(const LevelScrollView& v, float y) {
 void keepBackdrop(MenuCanvas& w, LevelScrollView& v) {
     Platform& p = platform();
     const int cw = rnd(w.ScaleWidth()), ch = rnd(w.ScaleHeight());
-    if (!v.backdropDC) {
-        v.backdropDC = p.CreateCompatibleDC(w.hDC());
-        v.backdropBitmap = p.CreateCompatibleBitmap(w.hDC(), cw, ch);
-        v.backdropOldBitmap = p.SelectObject(v.backdropDC, v.backdropBitmap);
-    }
-    p.BitBlt(v.backdropDC, 0, 0, cw, ch, w.hDC(), 0, 0, rop::SRCCOPY);
+    if (!v.backdrop.dc()) v.backdrop = Surface::compatibleWith(w.hDC(), cw, ch);
+    p.BitBlt(v.backdrop.dc(), 0, 0, cw, ch, w.hDC(), 0, 0, rop::SRCCOPY);
     v.backdropRuns.clear();  // numbered again from this backdrop at the next moving scroll
 }
 
@@ -140,17 +130,16 @@ Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView&
     try {
         Platform& p = platform();
         const Handle hdc = w.hDC();
-        const Color back = MenuBackColor(look.style, look.theme).color();
+        const Color back = levelBack(look);
         const bool atEnd = up ? v.first == 0 : v.first >= lastFirstRow(v);
         const Handle previous = p.SelectObject(hdc, w.ArrowFont());
         p.SetBkModeTransparent(hdc);
         // Marlett's "5" points up, "6" down.
-        const char* glyph = up ? "5" : "6";
+        const char glyph = up ? '5' : '6';
         FilledBox(hdc, 1, top, right - 1, bottom, back);
-        Size s;
-        p.GetTextExtentPoint32A(hdc, glyph, s);
-        p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : rgb(0, 0, 0));
-        p.TextOutA(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
+        const Size s = arrowGlyphExtent(hdc, std::string_view(&glyph, 1));
+        p.SetTextColor(hdc, atEnd ? resolveOleColor(kOleGrayText) : levelGlyph(look, false));
+        drawArrowGlyph(hdc, (right + 1 - s.cx) / 2, top + (bottom - top + 1 - s.cy) / 2, glyph);
         if (previous) p.SelectObject(hdc, previous);
     } catch (const AutomationError&) {
         // An unknown look leaves the area as the background painted it.
@@ -168,8 +157,8 @@ void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vecto
     // Inside the border only: the right shadow beyond it was drawn after the backdrop was kept.
     const int right = BorderRight(look, w.ScaleWidth());
     const int top = shownRowsTop(v) - 1, bottom = shownRowsBottom(v) + 1;
-    if (v.backdropDC)
-        platform().BitBlt(w.hDC(), 0, top, right + 1, bottom - top + 1, v.backdropDC, 0, top, rop::SRCCOPY);
+    if (v.backdrop.dc())
+        platform().BitBlt(w.hDC(), 0, top, right + 1, bottom - top + 1, v.backdrop.dc(), 0, top, rop::SRCCOPY);
     PaintMenuItems(w, look, items);
     drawScrollAreas(w, look, v);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/drawing_objects.h"
 #include "presentation/canvas.h"
 #include "presentation/level.h"
 #include "presentation/sizing.h"
@@ -17,7 +18,6 @@ namespace vm {
 
 struct LevelScrollView {
     LevelScrollView() = default;
-    ~LevelScrollView();
     LevelScrollView(const LevelScrollView&) = delete;
     LevelScrollView& operator=(const LevelScrollView&) = delete;
 
@@ -28,7 +28,7 @@ struct LevelScrollView {
     bool shadows = true;
 
     // The background and border as painted before any item, from which a scroll repaints.
-    Handle backdropDC = 0, backdropBitmap = 0, backdropOldBitmap = 0;
+    Surface backdrop;
     // One number per pixel row of the backdrop from shownRowsTop down to shownRowsBottom, the same
     // for neighbouring rows that are alike: made at the first scroll that moves pixels after the
     // backdrop is kept.

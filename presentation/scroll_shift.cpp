@@ -32,7 +32,7 @@ const std::vector<int>& backdropRuns(LevelScrollView& v, int right) {
     if (static_cast<int>(v.backdropRuns.size()) == rows) return v.backdropRuns;
     const int width = right + 1;
     std::vector<Color> px;
-    const bool read = platform().ReadPixels(v.backdropDC, Rect{0, top, width, top + rows}, px) &&
+    const bool read = platform().ReadPixels(v.backdrop.dc(), Rect{0, top, width, top + rows}, px) &&
                       px.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(std::max(rows, 0));
     v.backdropRuns.assign(static_cast<std::size_t>(std::max(rows, 0)), 0);
     int run = 0;
@@ -57,7 +57,7 @@ bool bottomGreyed(const LevelScrollView& v, const RowLayout& shown) {
 bool ShiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
                         LevelScrollView& v, const RowLayout& before, std::vector<Rect>& drawn) {
     drawn.clear();
-    if (!v.backdropDC || !look.rows || !v.content || v.content->rows.empty()) return false;
+    if (!v.backdrop.dc() || !look.rows || !v.content || v.content->rows.empty()) return false;
     const RowLayout& after = *look.rows;
     // The band holds pixel rows top .. bottom - 1; the areas lie just above and below it.
     const int top = shownRowsTop(v), bottom = shownRowsBottom(v) + 1, a = v.areaHeight;
@@ -136,7 +136,7 @@ bool ShiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<
     for (RowSpan& z : zones) {
         z = RowSpan{std::max(z.top, top), std::min(z.bottom, bottom)};
         if (spanEmpty(z)) continue;
-        p.BitBlt(w.hDC(), 0, z.top, right + 1, z.bottom - z.top, v.backdropDC, 0, z.top, rop::SRCCOPY);
+        p.BitBlt(w.hDC(), 0, z.top, right + 1, z.bottom - z.top, v.backdrop.dc(), 0, z.top, rop::SRCCOPY);
         parts.push_back(Rect{0, z.top, right + 1, z.bottom});
     }
     if (!painted->rows.empty()) {

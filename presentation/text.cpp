@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "presentation/arrow_glyph.h"
 #include "runtime/automation.h"
 
 namespace vm {
@@ -55,8 +56,7 @@ std::int32_t SubMenuArrowWidth(Handle hdc, const Font& itemFont) {
     const Handle hf = p.CreateFont(platformFontDesc(marlett));
     if (!hf) return 0;
     const Handle prev = p.SelectObject(hdc, hf);
-    Size s;
-    p.GetTextExtentPoint32W(hdc, u"4", s);
+    const Size s = arrowGlyphExtent(hdc, "4");
     p.SelectObject(hdc, prev);
     p.DeleteObject(hf);
     cache.push_back(Entry{&p, tpy, itemFont.bold, itemFont.italic, itemFont.underline, itemFont.strikethrough, s.cx});

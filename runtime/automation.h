@@ -56,7 +56,7 @@ struct VariantArray {
     ElementType elementType = ElementType::Variant;
     std::int32_t lowerBound = 0;
     std::vector<Variant> elements;
-    std::int32_t upperBound() const;  // defined below Variant: the element type must be complete
+    std::int64_t upperBound() const;  // defined below Variant: the element type must be complete
 };
 
 class Variant {
@@ -117,8 +117,9 @@ private:
         v_;
 };
 
-inline std::int32_t VariantArray::upperBound() const {
-    return lowerBound + static_cast<std::int32_t>(elements.size()) - 1;
+// 64-bit: an empty array at INT_MIN ends below a Long, one that starts at INT_MAX may end above it.
+inline std::int64_t VariantArray::upperBound() const {
+    return static_cast<std::int64_t>(lowerBound) + static_cast<std::int64_t>(elements.size()) - 1;
 }
 
 // IsNumeric: Empty, numbers, Booleans, and texts that read as a number (optional sign, digits with at most

@@ -54,28 +54,6 @@ int buttonMask(std::uintptr_t w) {
 
 int toPixels(double twips, double tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
 
-// A bitmap of the screen's format (a memory DC's own format can be monochrome).
-Handle screenBitmap(int w, int h) {
-    Platform& p = platform();
-    Handle screen = p.GetDC(0);
-    Handle bmp = p.CreateCompatibleBitmap(screen, std::max(w, 1), std::max(h, 1));
-    p.ReleaseDC(0, screen);
-    return bmp;
-}
-
-// Runs f with a scratch memory DC that holds bitmap.
-template <class F>
-void withBitmapDC(Handle bitmap, F&& f) {
-    Platform& p = platform();
-    Handle screen = p.GetDC(0);
-    Handle dc = p.CreateCompatibleDC(screen);
-    p.ReleaseDC(0, screen);
-    Handle prev = p.SelectObject(dc, bitmap);
-    f(dc);
-    p.SelectObject(dc, prev);
-    p.DeleteDC(dc);
-}
-
 void outline(Handle dc, int x1, int y1, int x2, int y2, Color c) {
     Platform& p = platform();
     int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
@@ -137,16 +115,12 @@ void Form::Load() {
     p.SetProp(h, kMarkProp, mark_);
     registry().forms.push_back(self);
 
-    Handle screen = p.GetDC(0);
-    memDC_ = p.CreateCompatibleDC(screen);
-    p.ReleaseDC(0, screen);
     Rect rc;
     p.GetClientRect(h, rc);
     bufferSize_ = Size{std::max(rc.width(), 1), std::max(rc.height(), 1)};
-    bitmap_ = screenBitmap(bufferSize_.cx, bufferSize_.cy);
-    oldBitmap_ = p.SelectObject(memDC_, bitmap_);
-    p.SetBkModeTransparent(memDC_);
-    p.SetTextColor(memDC_, resolveOleColor(foreColor_));
+    buffer_ = Surface::ofScreenFormat(bufferSize_.cx, bufferSize_.cy);
+    p.SetBkModeTransparent(buffer_.dc());
+    p.SetTextColor(buffer_.dc(), resolveOleColor(foreColor_));
     applyFont();
     fillRect(0, 0, bufferSize_.cx, bufferSize_.cy, resolveOleColor(backColor_));
 
@@ -163,16 +137,11 @@ void Form::releaseResources() {
     Platform& p = platform();
     for (FormTimer* t : timers_) t->stopPlatformTimer();
     if (hwnd_ && p.GetCapture() == hwnd_) p.ReleaseCapture();
-    if (memDC_) {
-        if (oldBitmap_) p.SelectObject(memDC_, oldBitmap_);
-        if (oldFont_) p.SelectObject(memDC_, oldFont_);
-        p.DeleteDC(memDC_);
-    }
-    if (bitmap_) p.DeleteObject(bitmap_);
-    if (hfont_) p.DeleteObject(hfont_);
+    fontSelection_.reset();
+    hfont_.reset();
+    buffer_.reset();
     dropPicture();
     for (Label* l : labels_) l->releaseFont();
-    memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = 0;
     buttonsDown_ = 0;
     clickArmed_ = false;
 }
@@ -310,8 +279,10 @@ void Form::handleMouse(std::uint32_t m, std::uintptr_t w, std::intptr_t l) {
 void Form::paintWindow() {
     if (!ensureBuffer()) return;
     Platform& p = platform();
-    Handle dc = p.GetDC(hwnd_);
+    const WindowDC window(hwnd_);
+    const Handle dc = window.get();
     if (!dc) return;
+    const Handle memDC = buffer_.dc();
     if (!hasOverlay()) {
         // Only what the paint is for: a moved highlight needs two bands, not the whole buffer.
         Rect u{0, 0, bufferSize_.cx, bufferSize_.cy};
@@ -320,19 +291,15 @@ void Form::paintWindow() {
             u = Rect{std::max(pending.left, 0), std::max(pending.top, 0), std::min(pending.right, u.right),
                      std::min(pending.bottom, u.bottom)};
         if (u.right > u.left && u.bottom > u.top)
-            p.BitBlt(dc, u.left, u.top, u.width(), u.height(), memDC_, u.left, u.top, rop::SRCCOPY);
-    } else {
+            p.BitBlt(dc, u.left, u.top, u.width(), u.height(), memDC, u.left, u.top, rop::SRCCOPY);
+    } else if (const Surface scratch = Surface::ofScreenFormat(bufferSize_.cx, bufferSize_.cy); scratch.dc()) {
         // The labels and shapes go over a copy, so the drawing itself never holds them.
-        Handle scratch = screenBitmap(bufferSize_.cx, bufferSize_.cy);
-        withBitmapDC(scratch, [&](Handle sdc) {
-            p.BitBlt(sdc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC_, 0, 0, rop::SRCCOPY);
-            for (Shape* s : shapes_) s->draw(sdc);
-            for (Label* lb : labels_) lb->draw(sdc);
-            p.BitBlt(dc, 0, 0, bufferSize_.cx, bufferSize_.cy, sdc, 0, 0, rop::SRCCOPY);
-        });
-        p.DeleteObject(scratch);
+        const Handle sdc = scratch.dc();
+        p.BitBlt(sdc, 0, 0, bufferSize_.cx, bufferSize_.cy, memDC, 0, 0, rop::SRCCOPY);
+        for (Shape* s : shapes_) s->draw(sdc);
+        for (Label* lb : labels_) lb->draw(sdc);
+        p.BitBlt(dc, 0, 0, bufferSize_.cx, bufferSize_.cy, sdc, 0, 0, rop::SRCCOPY);
     }
-    p.ReleaseDC(hwnd_, dc);
     Paint();
 }
 
@@ -345,7 +312,7 @@ bool Form::hasOverlay() const {
 }
 
 void Form::presentNow(const vm::Rect& r) {
-    if (!hwnd_ || !memDC_) return;
+    if (!hwnd_ || !buffer_.dc()) return;
     const Rect in{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, bufferSize_.cx),
                   std::min(r.bottom, bufferSize_.cy)};
     if (in.right <= in.left || in.bottom <= in.top) return;
@@ -354,14 +321,12 @@ void Form::presentNow(const vm::Rect& r) {
         invalidate(in);
         return;
     }
-    Platform& p = platform();
-    const Handle dc = p.GetDC(hwnd_);
+    const WindowDC dc(hwnd_);
     if (!dc) {
         invalidate(in);
         return;
     }
-    p.BitBlt(dc, in.left, in.top, in.width(), in.height(), memDC_, in.left, in.top, rop::SRCCOPY);
-    p.ReleaseDC(hwnd_, dc);
+    platform().BitBlt(dc.get(), in.left, in.top, in.width(), in.height(), buffer_.dc(), in.left, in.top, rop::SRCCOPY);
 }
 
 void Form::invalidate() {
@@ -388,23 +353,22 @@ void Form::Refresh(const vm::Rect& r) {
 
 bool Form::ensureBuffer() {
     ensureLoaded();
-    if (!hwnd_ || !memDC_) return false;
+    if (!hwnd_ || !buffer_.dc()) return false;
     Platform& p = platform();
     Rect rc;
     p.GetClientRect(hwnd_, rc);
     Size want{std::max(rc.width(), 1), std::max(rc.height(), 1)};
     if (want == bufferSize_) return true;
     detachPicture();  // the picture keeps its own size; the image's rows do not
-    Handle nb = screenBitmap(want.cx, want.cy);
-    withBitmapDC(nb, [&](Handle dc) {
+    Surface next = Surface::ofScreenFormat(want.cx, want.cy);
+    if (const Handle dc = next.dc()) {
         p.FillSolidRect(dc, Rect{0, 0, want.cx, want.cy}, resolveOleColor(backColor_));
         if (Handle pdc = pictureDC()) p.BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
-        p.BitBlt(dc, 0, 0, std::min(want.cx, bufferSize_.cx), std::min(want.cy, bufferSize_.cy), memDC_, 0, 0,
+        p.BitBlt(dc, 0, 0, std::min(want.cx, bufferSize_.cx), std::min(want.cy, bufferSize_.cy), buffer_.dc(), 0, 0,
                  rop::SRCCOPY);
-    });
-    p.SelectObject(memDC_, nb);
-    p.DeleteObject(bitmap_);
-    bitmap_ = nb;
+    }
+    // The back buffer keeps its DC (its font, colours and mode); only the bitmap changes.
+    buffer_.replaceBitmap(next.takeBitmap());
     bufferSize_ = want;
     return true;
 }
@@ -415,11 +379,11 @@ Handle Form::hWnd() {
 }
 
 Handle Form::hDC() {
-    return ensureBuffer() ? memDC_ : 0;
+    return ensureBuffer() ? buffer_.dc() : 0;
 }
 
 void Form::fillRect(int l, int t, int r, int b, Color c) {
-    if (memDC_) platform().FillSolidRect(memDC_, Rect{l, t, r, b}, c);
+    if (buffer_.dc()) platform().FillSolidRect(buffer_.dc(), Rect{l, t, r, b}, c);
 }
 
 void Form::Cls() {
@@ -429,7 +393,7 @@ void Form::Cls() {
     } else {
         fillRect(0, 0, bufferSize_.cx, bufferSize_.cy, resolveOleColor(backColor_));
         if (Handle pdc = pictureDC())
-            platform().BitBlt(memDC_, 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
+            platform().BitBlt(buffer_.dc(), 0, 0, pictureSize_.cx, pictureSize_.cy, pdc, 0, 0, rop::SRCCOPY);
     }
     invalidate();
 }
@@ -449,7 +413,7 @@ void Form::RestorePicture(const vm::Rect& r) {
     if (!covered) fillRect(in.left, in.top, in.right, in.bottom, resolveOleColor(backColor_));
     if (Handle pdc = pictureDC()) {
         const int w = std::min(in.right, pictureSize_.cx) - in.left, h = std::min(in.bottom, pictureSize_.cy) - in.top;
-        if (w > 0 && h > 0) platform().BitBlt(memDC_, in.left, in.top, w, h, pdc, in.left, in.top, rop::SRCCOPY);
+        if (w > 0 && h > 0) platform().BitBlt(buffer_.dc(), in.left, in.top, w, h, pdc, in.left, in.top, rop::SRCCOPY);
     }
     presentNow(in);
 }
@@ -459,7 +423,7 @@ void Form::ScrollImage(const vm::Rect& r, int dy) {
     Platform& p = platform();
     if (keptCount_ > 0) detachPicture();
     p.UpdateWindow(hwnd_);
-    p.ScrollDC(memDC_, 0, dy, r, r);
+    p.ScrollDC(buffer_.dc(), 0, dy, r, r);
     p.ScrollWindowEx(hwnd_, 0, dy, r, r);
 }
 
@@ -472,7 +436,7 @@ void Form::SetPictureFromImage() {
 }
 
 void Form::KeepPictureUnder(const vm::Rect& r) {
-    if (!pictureInImage_ || !memDC_) return;
+    if (!pictureInImage_ || !buffer_.dc()) return;
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, static_cast<int>(keptRow_.size()));
     if (std::min(r.right, bufferSize_.cx) <= std::max(r.left, 0)) return;
     // Whole rows: bands are as wide as the form, and a row is set aside at most once.
@@ -488,7 +452,7 @@ void Form::KeepPictureUnder(const vm::Rect& r) {
             detachPicture();  // more rows than the image has: a copy of the whole picture is cheaper
             return;
         }
-        platform().BitBlt(storeDC_, 0, storeUsed_, bufferSize_.cx, n, memDC_, 0, y, rop::SRCCOPY);
+        platform().BitBlt(store_.dc(), 0, storeUsed_, bufferSize_.cx, n, buffer_.dc(), 0, y, rop::SRCCOPY);
         for (int i = 0; i < n; ++i) keptRow_[y + i] = storeUsed_ + i;
         storeUsed_ += n;
         keptCount_ += n;
@@ -507,7 +471,7 @@ void Form::restoreKeptRows(const vm::Rect& in) {
         }
         int end = y + 1;
         while (end < bottom && keptRow_[end] == s + (end - y)) ++end;
-        platform().BitBlt(memDC_, in.left, y, in.width(), end - y, storeDC_, in.left, s, rop::SRCCOPY);
+        platform().BitBlt(buffer_.dc(), in.left, y, in.width(), end - y, store_.dc(), in.left, s, rop::SRCCOPY);
         if (wholeRows) {
             for (int i = y; i < end; ++i) keptRow_[i] = -1;
             keptCount_ -= end - y;
@@ -520,22 +484,16 @@ void Form::restoreKeptRows(const vm::Rect& in) {
 bool Form::growStore(int rows) {
     if (rows <= storeRows_) return true;
     if (rows > bufferSize_.cy) return false;
-    Platform& p = platform();
     const int want = std::max(rows, std::min(storeRows_ * 2, bufferSize_.cy));
-    const Handle nb = screenBitmap(bufferSize_.cx, want);
-    if (!nb) return false;
-    if (!storeDC_) {
-        Handle screen = p.GetDC(0);
-        storeDC_ = p.CreateCompatibleDC(screen);
-        p.ReleaseDC(0, screen);
-        oldStoreBitmap_ = p.SelectObject(storeDC_, nb);
+    Surface next = Surface::ofScreenFormat(bufferSize_.cx, want);
+    if (!next.dc()) return false;
+    if (!store_.dc()) {
+        store_ = std::move(next);
     } else {
         if (storeUsed_ > 0)
-            withBitmapDC(nb, [&](Handle dc) { p.BitBlt(dc, 0, 0, bufferSize_.cx, storeUsed_, storeDC_, 0, 0, rop::SRCCOPY); });
-        p.SelectObject(storeDC_, nb);
-        p.DeleteObject(store_);
+            platform().BitBlt(next.dc(), 0, 0, bufferSize_.cx, storeUsed_, store_.dc(), 0, 0, rop::SRCCOPY);
+        store_.replaceBitmap(next.takeBitmap());
     }
-    store_ = nb;
     storeRows_ = want;
     return true;
 }
@@ -543,26 +501,21 @@ bool Form::growStore(int rows) {
 void Form::detachPicture() {
     if (!pictureInImage_) return;
     const Size size = pictureSize_;
-    const Handle copy = screenBitmap(size.cx, size.cy);
-    withBitmapDC(copy, [&](Handle dc) {
+    Surface copy = Surface::ofScreenFormat(size.cx, size.cy);
+    if (const Handle dc = copy.dc()) {
         Platform& p = platform();
-        p.BitBlt(dc, 0, 0, size.cx, size.cy, memDC_, 0, 0, rop::SRCCOPY);
+        p.BitBlt(dc, 0, 0, size.cx, size.cy, buffer_.dc(), 0, 0, rop::SRCCOPY);
         for (int y = 0; y < size.cy && y < static_cast<int>(keptRow_.size()); ++y)
-            if (keptRow_[y] >= 0) p.BitBlt(dc, 0, y, size.cx, 1, storeDC_, 0, keptRow_[y], rop::SRCCOPY);
-    });
+            if (keptRow_[y] >= 0) p.BitBlt(dc, 0, y, size.cx, 1, store_.dc(), 0, keptRow_[y], rop::SRCCOPY);
+    }
     dropPicture();
-    picture_ = copy;
+    // The copy's DC goes now; the picture makes its own when it is first drawn from.
+    picture_ = Surface::adopting(copy.takeBitmap());
     pictureSize_ = size;
 }
 
 void Form::dropStore() {
-    Platform& p = platform();
-    if (storeDC_) {
-        if (oldStoreBitmap_) p.SelectObject(storeDC_, oldStoreBitmap_);
-        p.DeleteDC(storeDC_);
-    }
-    if (store_) p.DeleteObject(store_);
-    storeDC_ = store_ = oldStoreBitmap_ = 0;
+    store_.reset();
     storeRows_ = storeUsed_ = keptCount_ = 0;
     keptRow_.clear();
     pictureInImage_ = false;
@@ -571,7 +524,7 @@ void Form::dropStore() {
 std::size_t Form::imageBytes() const {
     // Bitmaps of the screen's format: four bytes a pixel on a true-colour desktop.
     auto area = [](int w, int h) { return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)); };
-    std::size_t px = memDC_ ? area(bufferSize_.cx, bufferSize_.cy) : 0;
+    std::size_t px = buffer_.dc() ? area(bufferSize_.cx, bufferSize_.cy) : 0;
     if (picture_) px += area(pictureSize_.cx, pictureSize_.cy);
     px += area(bufferSize_.cx, storeRows_);
     return px * 4;
@@ -580,25 +533,11 @@ std::size_t Form::imageBytes() const {
 void Form::ClearPicture() { dropPicture(); }
 
 Handle Form::pictureDC() {
-    if (!picture_) return 0;
-    if (!pictureDC_) {
-        Platform& p = platform();
-        Handle screen = p.GetDC(0);
-        pictureDC_ = p.CreateCompatibleDC(screen);
-        p.ReleaseDC(0, screen);
-        oldPictureBitmap_ = p.SelectObject(pictureDC_, picture_);
-    }
-    return pictureDC_;
+    return picture_.openDC();
 }
 
 void Form::dropPicture() {
-    Platform& p = platform();
-    if (pictureDC_) {
-        if (oldPictureBitmap_) p.SelectObject(pictureDC_, oldPictureBitmap_);
-        p.DeleteDC(pictureDC_);
-    }
-    if (picture_) p.DeleteObject(picture_);
-    picture_ = pictureDC_ = oldPictureBitmap_ = 0;
+    picture_.reset();
     pictureSize_ = Size{};
     dropStore();
 }
@@ -606,7 +545,7 @@ void Form::dropPicture() {
 void Form::Box(int x1, int y1, int x2, int y2, OleColor c) {
     if (!ensureBuffer()) return;
     KeepPictureUnder(Rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
-    outline(memDC_, x1, y1, x2, y2, resolveOleColor(c));
+    outline(buffer_.dc(), x1, y1, x2, y2, resolveOleColor(c));
     invalidate();
 }
 
@@ -620,33 +559,33 @@ void Form::FilledBox(int x1, int y1, int x2, int y2, OleColor c) {
 void Form::Line(int x1, int y1, int x2, int y2, OleColor c) {
     if (!ensureBuffer()) return;
     KeepPictureUnder(Rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
-    platform().DrawLine(memDC_, x1, y1, x2, y2, resolveOleColor(c));
+    platform().DrawLine(buffer_.dc(), x1, y1, x2, y2, resolveOleColor(c));
     invalidate();
 }
 
 void Form::PSet(int x, int y, OleColor c) {
     if (!ensureBuffer()) return;
     KeepPictureUnder(Rect{x, y, x + 1, y + 1});
-    platform().SetPixelV(memDC_, x, y, resolveOleColor(c));
+    platform().SetPixelV(buffer_.dc(), x, y, resolveOleColor(c));
     invalidate();
 }
 
 OleColor Form::Point(int x, int y) {
     if (!ensureBuffer()) return CLR_INVALID;
-    return platform().GetPixel(memDC_, x, y);
+    return platform().GetPixel(buffer_.dc(), x, y);
 }
 
 double Form::TextWidth(const std::u16string& s) {
     if (!ensureBuffer() || s.empty()) return 0;
     Size sz;
-    platform().GetTextExtentPoint32W(memDC_, s, sz);
+    platform().GetTextExtentPoint32W(buffer_.dc(), s, sz);
     return sz.cx;
 }
 
 double Form::TextHeight(const std::u16string& s) {
     if (!ensureBuffer()) return 0;
     Size sz;
-    platform().GetTextExtentPoint32W(memDC_, s.empty() ? std::u16string_view(u" ") : std::u16string_view(s), sz);
+    platform().GetTextExtentPoint32W(buffer_.dc(), s.empty() ? std::u16string_view(u" ") : std::u16string_view(s), sz);
     return sz.cy;
 }
 
@@ -659,18 +598,15 @@ void Form::SetBackColor(OleColor c) {
 
 void Form::SetForeColor(OleColor c) {
     foreColor_ = c;
-    if (memDC_) platform().SetTextColor(memDC_, resolveOleColor(c));
+    if (buffer_.dc()) platform().SetTextColor(buffer_.dc(), resolveOleColor(c));
 }
 
 void Form::applyFont() {
-    if (!memDC_) return;
-    Platform& p = platform();
-    Handle nf = p.CreateFont(platformFontDesc(font_));
+    if (!buffer_.dc()) return;
+    DrawingObject nf(platform().CreateFont(platformFontDesc(font_)));
     if (!nf) return;
-    Handle prev = p.SelectObject(memDC_, nf);
-    if (!oldFont_) oldFont_ = prev;
-    if (hfont_) p.DeleteObject(hfont_);
-    hfont_ = nf;
+    fontSelection_.select(buffer_.dc(), nf.get());  // in before the old font goes
+    hfont_ = std::move(nf);
 }
 
 void Form::SetFont(const Font& f) {
@@ -832,9 +768,13 @@ std::shared_ptr<Form> findLoadedForm(Handle hwnd) {
 
 void Form::abandon() {
     for (FormTimer* t : timers_) t->running_ = false;
-    for (Label* l : labels_) l->hfont_ = 0;
-    hwnd_ = memDC_ = bitmap_ = oldBitmap_ = hfont_ = oldFont_ = picture_ = pictureDC_ = oldPictureBitmap_ = 0;
-    storeDC_ = store_ = oldStoreBitmap_ = 0;
+    for (Label* l : labels_) l->hfont_.forget();
+    hwnd_ = 0;
+    fontSelection_.forget();
+    hfont_.forget();
+    buffer_.forget();
+    picture_.forget();
+    store_.forget();
     pictureInImage_ = false;
     unloaded_ = true;
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "runtime/drawing_objects.h"
 #include "runtime/font.h"
 #include "runtime/ole_color.h"
 
@@ -139,7 +140,7 @@ public:
     // call KeepPictureUnder with its rectangle first.
     void SetPictureFromImage();
     void ClearPicture();
-    bool HasPicture() const { return picture_ != 0 || pictureInImage_; }
+    bool HasPicture() const { return static_cast<bool>(picture_) || pictureInImage_; }
     // Before drawing into r (pixels, right and bottom excluded) straight through hDC(): the
     // picture's rows there are set aside, unless they already are. Nothing without a picture.
     void KeepPictureUnder(const vm::Rect& r);
@@ -222,19 +223,20 @@ private:
     bool unloaded_ = false;
     bool unloading_ = false;
     bool dying_ = false;  // in the destructor: no virtual calls any more
-    Handle memDC_ = 0, bitmap_ = 0, oldBitmap_ = 0;
+    Surface buffer_;  // the back buffer
     Size bufferSize_;
-    Handle picture_ = 0;  // bitmap of the saved picture
-    // The picture stays selected in a memory DC of its own, so restoring a band costs one blit.
-    Handle pictureDC_ = 0, oldPictureBitmap_ = 0;
+    // The saved picture. It stays selected in a memory DC of its own (made when first drawn
+    // from), so restoring a band costs one blit.
+    Surface picture_;
     Size pictureSize_;
     // The picture in the image itself (no copy): keptRow_[y] is image row y's row in the store
     // while drawing covers it, -1 while the image still holds the picture there.
     bool pictureInImage_ = false;
     std::vector<int> keptRow_;
-    Handle storeDC_ = 0, store_ = 0, oldStoreBitmap_ = 0;
+    Surface store_;
     int storeRows_ = 0, storeUsed_ = 0, keptCount_ = 0;
-    Handle hfont_ = 0, oldFont_ = 0;
+    DrawingObject hfont_;
+    Selection fontSelection_;  // hfont_ in the back buffer
     Font font_;
     OleColor backColor_ = 0x8000000Fu;  // button face
     OleColor foreColor_ = 0x80000012u;  // button text
@@ -312,7 +314,7 @@ private:
     Handle fontHandle();
 
     Form* owner_;
-    Handle hfont_ = 0;
+    DrawingObject hfont_;
     std::u16string caption_;
     Font font_;
     bool autoSize_ = true;

@@ -72,14 +72,11 @@ Label::~Label() {
     owner_->invalidate();
 }
 
-void Label::releaseFont() {
-    if (hfont_ && hasPlatform()) platform().DeleteObject(hfont_);
-    hfont_ = 0;
-}
+void Label::releaseFont() { hfont_.reset(); }
 
 Handle Label::fontHandle() {
-    if (!hfont_) hfont_ = platform().CreateFont(platformFontDesc(font_));
-    return hfont_;
+    if (!hfont_) hfont_.reset(platform().CreateFont(platformFontDesc(font_)));
+    return hfont_.get();
 }
 
 void Label::SetCaption(const std::u16string& s) {
@@ -115,7 +112,7 @@ void Label::fit() {
     Handle dc = owner_->hDC();
     if (!dc) return;
     Platform& p = platform();
-    Handle prev = p.SelectObject(dc, fontHandle());
+    const Selection font(dc, fontHandle());
     // Measured as it is drawn: one line, with the prefix ampersands taken out.
     Rect r{0, 0, 0, 0};
     p.DrawTextW(dc, caption_, r, dt::DT_LEFT | dt::DT_SINGLELINE | dt::DT_CALCRECT);
@@ -130,7 +127,6 @@ void Label::fit() {
         p.GetTextExtentPoint32W(dc, u" ", sz);
         r.bottom = sz.cy;
     }
-    p.SelectObject(dc, prev);
     width_ = r.width();
     height_ = r.height();
 }
@@ -140,12 +136,11 @@ void Label::draw(Handle hdc) {
     Platform& p = platform();
     Rect r{Left, Top, Left + width_, Top + height_};
     p.FillSolidRect(hdc, r, resolveOleColor(BackColor));
-    Handle prevFont = p.SelectObject(hdc, fontHandle());
+    const Selection font(hdc, fontHandle());
     Color prevColor = p.SetTextColor(hdc, resolveOleColor(ForeColor));
     p.SetBkModeTransparent(hdc);
     p.DrawTextW(hdc, caption_, r, dt::DT_LEFT | dt::DT_SINGLELINE);
     p.SetTextColor(hdc, prevColor);
-    p.SelectObject(hdc, prevFont);
 }
 
 // ---------------------------------------------------------------- Shape

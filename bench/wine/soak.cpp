@@ -136,7 +136,7 @@ public:
         c.PopUpMenu(u"File", 60.f * p.TwipsPerPixelX(), 60.f * p.TwipsPerPixelY());
         if (!input_->WaitFor([&] { return !c.m_OpenMenus.empty(); }, kBound)) return failed("no popup", round);
         if (!cascade) return c.CloseMenus();
-        const Handle top = static_cast<Handle>(c.m_OpenMenus.back());
+        const Handle top = c.m_OpenMenus.back();
         auto level = std::dynamic_pointer_cast<MenuLevel>(findLoadedForm(top));
         if (!level) return failed("no level", round);
         const int ht = MeasureLineHeight(level->hDC());

@@ -3,9 +3,11 @@
 // named put arguments and error reporting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "com/com_errors.h"
+#include "com/connection_points.h"
 #include "com/module.h"
 #include "com/qorBrackenly30.h"
 #include "com/type_dispatch.h"
@@ -381,4 +383,131 @@ TEST(ErrorNumbers, MapBothWays) {
         EXPECT_TRUE(FAILED(hresultFromNumber(c.number))) << c.number << " reported as success";
         EXPECT_EQ(c.number, numberFromHresult(c.hr));
     }
+}
+
+// ---- the enumerators of connection points and of connections ----
+
+// An object with connection points (its count is all it keeps) and a property-change sink.
+struct Owner : IConnectionPointContainer {
+    LONG refs = 1;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IConnectionPointContainer)) return E_NOINTERFACE;
+        *ppv = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
+    STDMETHODIMP FindConnectionPoint(REFIID, IConnectionPoint**) override { return E_NOTIMPL; }
+};
+struct Sink : IPropertyNotifySink {
+    LONG refs = 1;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IPropertyNotifySink)) return E_NOINTERFACE;
+        *ppv = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP OnChanged(DISPID) override { return S_OK; }
+    STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+// Skip then Next from a position: what Skip answers, and which of the three items Next fetches
+// afterwards (-1: none).
+struct SkipCase {
+    const char* name;
+    ULONG nextFirst;  // items taken before the Skip
+    ULONG skip;
+    HRESULT skipHr;
+    int thenFetched;
+};
+const SkipCase kSkipCases[] = {
+    {"within the list", 1, 1, S_OK, 2},
+    {"to the end exactly", 0, 3, S_OK, -1},
+    {"one past the end", 0, 4, S_FALSE, -1},
+    {"ULONG_MAX after one", 1, 0xFFFFFFFFu, S_FALSE, -1},  // once wrapped a 32-bit position to 0
+    {"ULONG_MAX from the start", 0, 0xFFFFFFFFu, S_FALSE, -1},
+    {"ULONG_MAX - 1 after two", 2, 0xFFFFFFFEu, S_FALSE, -1},
+    {"nothing at the end", 3, 0, S_OK, -1},
+};
+
+// Runs every case on enumerators of one kind; index(item) says which of the three an item is.
+template <class Enum, class Item, class Index>
+void checkSkips(Enum* e, Index index) {
+    for (const SkipCase& c : kSkipCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(S_OK, e->Reset());
+        Item items[3]{};
+        ULONG got = 99;
+        if (c.nextFirst) {
+            ASSERT_EQ(S_OK, e->Next(c.nextFirst, items, &got));
+            for (ULONG i = 0; i < got; ++i) items[i].release();
+        }
+        EXPECT_EQ(c.skipHr, e->Skip(c.skip));
+        Item next{};
+        got = 99;
+        EXPECT_EQ(c.thenFetched < 0 ? S_FALSE : S_OK, e->Next(1, &next, &got));
+        EXPECT_EQ(c.thenFetched < 0 ? 0u : 1u, got);
+        if (got == 1) {
+            EXPECT_EQ(c.thenFetched, index(next));
+            next.release();
+        }
+    }
+}
+
+struct PointItem {
+    IConnectionPoint* p = nullptr;
+    void release() { p->Release(); }
+};
+struct ConnectionItem {
+    CONNECTDATA d{};
+    void release() { d.pUnk->Release(); }
+};
+static_assert(sizeof(PointItem) == sizeof(IConnectionPoint*) && sizeof(ConnectionItem) == sizeof(CONNECTDATA));
+
+// The Enum's Next takes the raw item type; these adapt it to the wrappers above.
+struct PointEnumView {
+    IEnumConnectionPoints* e;
+    HRESULT Reset() { return e->Reset(); }
+    HRESULT Skip(ULONG n) { return e->Skip(n); }
+    HRESULT Next(ULONG n, PointItem* out, ULONG* got) { return e->Next(n, reinterpret_cast<IConnectionPoint**>(out), got); }
+};
+struct ConnectionEnumView {
+    IEnumConnections* e;
+    HRESULT Reset() { return e->Reset(); }
+    HRESULT Skip(ULONG n) { return e->Skip(n); }
+    HRESULT Next(ULONG n, ConnectionItem* out, ULONG* got) { return e->Next(n, reinterpret_cast<CONNECTDATA*>(out), got); }
+};
+
+TEST(Enumerators, SkipNeverWrapsThePositionOfEitherKind) {
+    Owner owner;
+    ConnectionPoint a(IID_IPropertyNotifySink, &owner, &owner), b(IID_IPropertyNotifySink, &owner, &owner),
+        c(IID_IPropertyNotifySink, &owner, &owner);
+    std::vector<IConnectionPoint*> points{&a, &b, &c};
+    IEnumConnectionPoints* pe = nullptr;
+    ASSERT_EQ(S_OK, createConnectionPointEnum(points, &pe));
+    PointEnumView pv{pe};
+    checkSkips<PointEnumView, PointItem>(&pv, [&](const PointItem& i) {
+        return static_cast<int>(std::find(points.begin(), points.end(), i.p) - points.begin());
+    });
+    pe->Release();
+
+    Sink sinks[3];
+    DWORD cookies[3]{};
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(S_OK, a.Advise(&sinks[i], &cookies[i]));
+    IEnumConnections* ce = nullptr;
+    ASSERT_EQ(S_OK, a.EnumConnections(&ce));
+    ConnectionEnumView cv{ce};
+    checkSkips<ConnectionEnumView, ConnectionItem>(&cv, [&](const ConnectionItem& i) {
+        return static_cast<int>(std::find(cookies, cookies + 3, i.d.dwCookie) - cookies);
+    });
+    ce->Release();
+    a.unadviseAll();
+    for (const Sink& s : sinks) EXPECT_EQ(1, s.refs);
+    EXPECT_EQ(1, owner.refs);
 }

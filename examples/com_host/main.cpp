@@ -208,8 +208,13 @@ int main(int argc, char** argv) {
     HIMAGELIST icons = makeIcons();
     VARIANT list;
     VariantInit(&list);
+#ifdef _WIN64
+    list.vt = VT_I8;  // the image-list handle at its full width
+    list.llVal = reinterpret_cast<LONGLONG>(icons);
+#else
     list.vt = VT_I4;  // an image-list handle as a Long
-    list.lVal = static_cast<LONG>(reinterpret_cast<INT_PTR>(icons));
+    list.lVal = reinterpret_cast<LONG>(icons);
+#endif
     g_control->SetImageList(&list);
     g_control->put_Theme(XPBlue);
     g_control->put_VisualStyle(tsMS2003);

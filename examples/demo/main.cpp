@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         control.SetEventListener(&events);
         control.InitProperties();
         const Handle iml = demo::makeSampleImageList(p);
-        control.SetImageList(Variant::long_(static_cast<std::int32_t>(iml)));
+        control.SetImageListHandle(iml);
         demo::defineSampleMenu(control);
 
         // The control's own window is a small blank child of the host form: out of the way.

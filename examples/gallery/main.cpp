@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                 control.SetVisualStyle(style);
                 control.SetTheme(theme);
                 const Handle iml = demo::makeSampleImageList(desk);
-                control.SetImageList(Variant::long_(static_cast<std::int32_t>(iml)));
+                control.SetImageListHandle(iml);
                 demo::defineSampleMenu(control);
                 // The child level hangs over the desktop's pattern: both shadows show.
                 const demo::SampleShot shot = demo::showSample(control, desk, input, 116, 40);

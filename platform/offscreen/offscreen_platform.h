@@ -122,6 +122,7 @@ public:
     double TwipsPerPixelX() override { return twipsX_; }
     double TwipsPerPixelY() override { return twipsY_; }
     Color GetSysColor(int index) override;
+    bool IsHighContrast() override { return highContrast_; }
     std::u16string ModuleBaseName() override { return u"qorVelmora30"; }
 
     // ---- monitors and accessibility (monitors.cpp) ----
@@ -199,6 +200,10 @@ public:
     // VkKeyScanExA answers for an extra layout (character -> shift state << 8 | virtual key).
     void addKeyboardLayout(std::uintptr_t layout, const std::map<char, std::int16_t>& table);
     void setSysColor(int index, Color c) { sysColors_[index] = c; }
+    // A desktop without the face (as a Wine prefix without marlett.ttf): a font asked for it gets
+    // the default face, as for any face the desktop does not have, and GetTextFace names that one.
+    void removeFace(const std::u16string& face);
+    void setHighContrast(bool on) { highContrast_ = on; }
     // Bitmaps LoadBitmapResource finds before the embedded ones; pixels 0x00RRGGBB, top row first.
     void addBitmapResource(const std::u16string& name, int w, int h, const std::vector<std::uint32_t>& pixels);
 
@@ -360,11 +365,13 @@ private:
     bool themed_ = false;
     std::u16string themeFile_, themeColor_;
     std::set<Handle> themes_;
+    std::set<std::u16string> removedFaces_;  // lower case
     VersionInfo version_{6, 1, 7601, 2};
     std::uintptr_t defaultLayout_ = 0x04090409;
     std::vector<std::uintptr_t> layouts_{0x04090409};
     std::map<std::uintptr_t, std::map<char, std::int16_t>> extraLayouts_;
     std::map<int, Color> sysColors_;
+    bool highContrast_ = false;
     struct ResourceBitmap {
         int w = 0, h = 0;
         std::vector<std::uint32_t> pixels;

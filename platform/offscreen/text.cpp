@@ -126,11 +126,38 @@ const FontDesc& OffscreenPlatform::dcFont(const DcObj& d) const {
     return f->font.desc;
 }
 
+namespace {
+std::u16string lowered(const std::u16string& s) {
+    std::u16string out = s;
+    for (char16_t& c : out)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return out;
+}
+
+// The faces of the desktop; the mapper gives any other the default face.
+bool knownFace(const std::u16string& lower) {
+    static const char16_t* const kFaces[] = {
+        u"ms sans serif", u"microsoft sans serif", u"ms shell dlg", u"ms shell dlg 2", u"tahoma", u"marlett",
+        u"system", u"arial", u"courier new", u"courier", u"verdana", u"times new roman", u"segoe ui",
+        u"symbol", u"wingdings", u"lucida console", u"fixedsys", u"terminal", u"small fonts"};
+    for (const char16_t* f : kFaces)
+        if (lower == f) return true;
+    return false;
+}
+}  // namespace
+
+void OffscreenPlatform::removeFace(const std::u16string& face) { removedFaces_.insert(lowered(face)); }
+
 Handle OffscreenPlatform::CreateFont(const FontDesc& desc) {
     auto g = std::make_unique<offscreen::GdiObj>();
     Handle h = g->handle = newHandle();
     g->kind = offscreen::ObjKind::Font;
     g->font.desc = desc;
+    const std::u16string face = lowered(desc.name);
+    if (!face.empty() && (!knownFace(face) || removedFaces_.count(face))) {
+        g->font.desc.name = u"MS Sans Serif";
+        g->font.desc.charset = DEFAULT_CHARSET;
+    }
     objs_[h] = std::move(g);
     return h;
 }

@@ -3,6 +3,7 @@
 // window's registration is gone (the level closed), every call fails with RPC_E_DISCONNECTED and
 // nothing of the level is touched, however long a client keeps the object.
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/com_object.h"
 
 #include <oleacc.h>
 
@@ -31,26 +32,12 @@ void setI4(VARIANT* v, LONG value) {
     v->lVal = value;
 }
 
-class LevelAccessible final : public IAccessible {
+class LevelAccessible final : public ComObject<IAccessible> {
 public:
     LevelAccessible(HWND hwnd, std::weak_ptr<AccessibleSource> source) : hwnd_(hwnd), source_(std::move(source)) {}
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return static_cast<ULONG>(n);
+    void* interfaceFor(REFIID iid) override {
+        return IsEqualIID(iid, IID_IDispatch) ? static_cast<IAccessible*>(this) : primaryFor(iid, __uuidof(IAccessible));
     }
 
     // IDispatch: clients of this object use the vtable; late binding is not offered.
@@ -238,7 +225,6 @@ private:
         return S_OK;
     }
 
-    LONG refs_ = 1;
     HWND hwnd_;
     std::weak_ptr<AccessibleSource> source_;
 };

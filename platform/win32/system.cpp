@@ -97,6 +97,12 @@ double Win32Platform::TwipsPerPixelY() {
 
 Color Win32Platform::GetSysColor(int index) { return ::GetSysColor(index); }
 
+bool Win32Platform::IsHighContrast() {
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof(hc);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 std::u16string Win32Platform::ModuleBaseName() {
     wchar_t path[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(thisModule(), path, MAX_PATH);

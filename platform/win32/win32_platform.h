@@ -127,6 +127,7 @@ public:
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
     Color GetSysColor(int index) override;
+    bool IsHighContrast() override;
     std::u16string ModuleBaseName() override;
 
     // monitors (monitors.cpp) and accessibility (accessible.cpp)

@@ -67,6 +67,32 @@ TEST_F(Text, MarlettArrowsHaveOneFixedWidth) {
     EXPECT_EQ(four.cx, 13);
 }
 
+// A face the system lacks (Marlett in a Wine prefix without marlett.ttf): the mapper gives the
+// font another face and GetTextFace names that one, which is how the control sees that its
+// arrows cannot be drawn as glyphs.
+TEST_F(Text, AFaceTheSystemLacksIsReportedAsTheFaceTheMapperGave) {
+    Canvas c(P(), 8, 8);
+    struct Case {
+        const char16_t* name;
+        int charset;
+    } cases[] = {{u"Velmora Absent Face", DEFAULT_CHARSET}, {u"Velmora Absent Symbols", SYMBOL_CHARSET}};
+    for (const Case& k : cases) {
+        FontDesc f;
+        f.name = k.name;
+        f.sizePoints = 10;
+        f.charset = k.charset;
+        const Handle h = P().CreateFont(f);
+        ASSERT_NE(h, 0);
+        fonts.push_back(h);
+        const Handle old = P().SelectObject(c.dc, h);
+        const std::u16string face = P().GetTextFace(c.dc);
+        EXPECT_FALSE(face.empty());
+        EXPECT_NE(face, std::u16string(k.name));
+        EXPECT_GT(extent(c.dc, u"4").cx, 0) << "text still measures in the face given";
+        P().SelectObject(c.dc, old);
+    }
+}
+
 TEST_F(Text, ExtentsAgreeWithDrawTextCalcRect) {
     Canvas c(P(), 8, 8);
     P().SelectObject(c.dc, font(u"MS Sans Serif", 8.25));

@@ -67,7 +67,6 @@ TEST_F(Lifecycle, TerminateReleasesEverything) {
     auto menus = c.Menus();
     menus->Add()->MenuItems()->Add(tsMenuCaption, u"x");
     c.m_OpenMenus = {11, 12};
-    c.m_OpenMenuCount = 2;
     auto tip = std::make_shared<frmToolTip>();
     tip->Load();
     c.m_ToolTipForm = tip;
@@ -83,7 +82,7 @@ TEST_F(Lifecycle, TerminateReleasesEverything) {
     EXPECT_EQ(keyboardHook(), 0);
     EXPECT_EQ(c.MenuCount(), 0);
     EXPECT_TRUE(c.m_OpenMenus.empty());
-    EXPECT_EQ(c.m_OpenMenuCount, 0);
+    EXPECT_EQ(c.m_OpenMenuCount(), 0);
     EXPECT_FALSE(c.m_ToolTipForm);
     EXPECT_TRUE(tip->wasUnloaded());
     EXPECT_FALSE(c.m_DefaultMenuItemFont);

@@ -158,7 +158,7 @@ protected:
         const std::size_t before = c().m_OpenMenus.size();
         c().PopUpMenu(key, static_cast<float>(x * p().TwipsPerPixelX()), static_cast<float>(y * p().TwipsPerPixelY()));
         if (!input().WaitFor([&] { return c().m_OpenMenus.size() > before; }, kBound)) return 0;
-        const Handle h = static_cast<Handle>(c().m_OpenMenus.back());
+        const Handle h = c().m_OpenMenus.back();
         EXPECT_TRUE(waitPainted(h)) << "the level never reached the screen";
         return h;
     }

@@ -2,8 +2,10 @@
 // its item with no menu open and only while the host is active; and the tooltip's delays on the
 // real clock.
 #include <algorithm>
+#include <functional>
 
 #include "tests/e2e/host_fixture.h"
+#include "tests/e2e/sys_colours.h"
 
 namespace vm::e2e {
 namespace {
@@ -255,6 +257,65 @@ TEST_F(ToolTips, LeavingTheItemBeforeThePreDelayShowsNone) {
     pointAtFileItem(top, 2, 31);
     ASSERT_TRUE(input().WaitFor([&] { return static_cast<bool>(c().m_ToolTipForm); }, 400 + kBound));
     EXPECT_GE(p().GetTickCount() - back, 400u + 25u) << "the first visit's timer was not cancelled";
+}
+
+// A dark tooltip colour of the user's scheme (set as a scheme does, with SetSysColors): the text
+// comes from the same source as the background, so it is not left black on black.
+TEST_F(ToolTips, OnADarkSystemTooltipColourTheTextIsTheSystemsToo) {
+    const ScopedSysColours dark({{COLOR_INFOBK, rgb(0, 0, 0)}, {COLOR_INFOTEXT, rgb(255, 255, 255)}});
+    ASSERT_TRUE(dark.ok());
+
+    ASSERT_TRUE(c().ShowToolTip(u"Opens a file", 300, 300));
+    const Handle tip = c().m_ToolTipForm->hWnd();
+    const Rect tr = rectOf(tip);
+    ASSERT_TRUE(input().WaitFor([&] { return screenPixel(p(), tr.left + 3, tr.top + 3) == rgb(0, 0, 0); }, kBound))
+        << "the tooltip is not on the system's tooltip colour";
+    int light = 0;
+    for (int y = tr.top + 4; y < tr.bottom - 8; ++y)
+        for (int x = tr.left + 6; x < tr.right - 10; ++x) {
+            const Color k = screenPixel(p(), x, y);
+            if (redOf(k) + greenOf(k) + blueOf(k) > 3 * 128) ++light;
+        }
+    EXPECT_GT(light, 20) << "the text is dark on the dark tooltip";
+    c().ClearToolTip();
+}
+
+// Each way the host closes the menus takes the tooltip off the screen, long before its
+// post-delay would: the host's calls, a removal from the shown menu, and the control's end.
+TEST_F(ToolTips, EveryPathThatClosesTheMenusTakesTheTooltipAlong) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    } cases[] = {
+        {"HideMenus", [&] { c().HideMenus(); }},
+        {"ClearAll", [&] { c().ClearAll(); }},
+        {"removing the item under the tooltip",
+         [&] { c().Menus()->Item(Variant::string(u"File"))->MenuItems()->Remove(Variant::string(u"open")); }},
+        {"removing the shown menu", [&] { c().Menus()->Remove(Variant::string(u"File")); }},
+        {"the control's end", [&] { destroyControl(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!hasControl()) newControl();
+        c().ClearAll();
+        sampleMenus();
+        c().SetToolTipPreTime(100);
+        c().SetToolTipPostTime(30000);
+        input().MoveMouse(kParked.x, kParked.y);
+        const Handle top = popUp(u"File", 150, 150);
+        ASSERT_NE(top, 0);
+        pointAtFileItem(top, 2);
+        ASSERT_TRUE(input().WaitFor([&] { return c().m_ToolTipForm && p().IsWindowVisible(c().m_ToolTipForm->hWnd()); },
+                                    100 + kBound))
+            << "no tooltip";
+        const Handle tip = c().m_ToolTipForm->hWnd();
+
+        k.close();
+        EXPECT_TRUE(input().WaitFor([&] { return !p().IsWindow(top) && !p().IsWindow(tip); }, kBound))
+            << "the menu " << (p().IsWindow(top) ? "stayed" : "went") << ", the tooltip "
+            << (p().IsWindow(tip) ? "stayed" : "went");
+        EXPECT_EQ(menuWindowsLoaded(), 0u);
+    }
 }
 
 }  // namespace

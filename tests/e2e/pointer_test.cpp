@@ -59,7 +59,7 @@ TEST_F(Pointer, HoverHighlightsAndCascadesToTheChildsPlace) {
             wantLeft = pr.left + 4 - cr.width();
         EXPECT_EQ(cr.left, wantLeft);
         EXPECT_EQ(cr.top, pr.top + band[3]) << "the child's top is its item's band top";
-        EXPECT_EQ(c().m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(top), static_cast<std::int32_t>(child)}));
+        EXPECT_EQ(c().m_OpenMenus, (std::vector<Handle>{top, child}));
         EXPECT_EQ(p().GetActiveWindow(), host) << "menus never take activation";
         EXPECT_EQ(p().GetFocus(), host);
 
@@ -72,7 +72,7 @@ TEST_F(Pointer, HoverHighlightsAndCascadesToTheChildsPlace) {
         pointAtFileItem(top, 5);
         EXPECT_TRUE(input().WaitFor([&] { return !p().IsWindow(child); }, kBound)) << "the child stayed";
         EXPECT_EQ(level(top)->m_hWndChild, 0);
-        EXPECT_EQ(c().m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+        EXPECT_EQ(c().m_OpenMenus, std::vector<Handle>{top});
 
         std::vector<std::string> moves;
         for (const Event& e : log.events)
@@ -160,7 +160,7 @@ TEST_F(Pointer, ALevelDestroyedFromOutsideGivesItsParentTheKeysBack) {
     const std::int32_t clients = hookClientCount();
     p().DestroyWindow(child);
     EXPECT_EQ(level(top)->m_hWndChild, 0);
-    EXPECT_EQ(c().m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+    EXPECT_EQ(c().m_OpenMenus, std::vector<Handle>{top});
     EXPECT_EQ(hookClientCount(), clients - 1);
     input().MoveMouse(kParked.x, kParked.y);
     ASSERT_TRUE(input().WaitFor([&] { return level(top)->m_CurItem == -1; }, kBound)) << "the pointer never left";
@@ -297,7 +297,7 @@ TEST_F(Pointer, BackOnTheFirstSubmenuItemWithinThePendingPeriodReopensItsOwnChil
     EXPECT_EQ(l->m_ChildKey, u"s1");
     EXPECT_EQ(level(child)->m_MenuIndex, 2) << "the child shows another menu than One's";
     EXPECT_EQ(rectOf(child).top, pr.top + l->ItemBandTop(1)) << "the child is not at One's band";
-    EXPECT_EQ(c().m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(top), static_cast<std::int32_t>(child)}));
+    EXPECT_EQ(c().m_OpenMenus, (std::vector<Handle>{top, child}));
     EXPECT_EQ(l->m_CurItem, 1);
     EXPECT_EQ(l->childPhase(), ChildPhase::ChildOpen);
 }

@@ -84,7 +84,7 @@ protected:
         Level l;
         c().PopUpMenu(u"M", x, y);
         if (!input().WaitFor([&] { return !c().m_OpenMenus.empty(); }, 3000)) return l;
-        l.hwnd = static_cast<Handle>(c().m_OpenMenus.back());
+        l.hwnd = c().m_OpenMenus.back();
         l.w = std::dynamic_pointer_cast<frmMenu>(findLoadedForm(l.hwnd));
         if (!l.w) return Level{};
         l.W = l.w->ScaleWidth();

@@ -120,8 +120,9 @@ public:
     }
     const std::vector<Handle>& OpenMenus() const override { return MenuLifetime::OpenMenus(); }
     Handle LastMenu() const override { return MenuLifetime::LastMenu(); }
-    bool ShowToolTipAtCursor(const std::u16string& text) override { return tip.ShowToolTipAtCursor(text); }
+    bool showToolTipFor(Handle forLevel, const std::u16string& text) override { return tip.showFor(forLevel, text); }
     void ClearToolTip() override { tip.ClearToolTip(); }
+    void clearToolTipOf(Handle forLevel) override { tip.clearOf(forLevel); }
     float TwipsPerPixelX() const override { return 15; }
     float TwipsPerPixelY() const override { return 15; }
     bool copyMenuRecord(std::int16_t m, tMenuInfo& out) const override {

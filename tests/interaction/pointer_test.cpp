@@ -136,6 +136,54 @@ TEST_F(Pointer, ClickThatSelectedNothingClosesEverythingAndReportsItemZero) {
     EXPECT_EQ(levelCount(), 0u);
 }
 
+// The release chooses the item shown highlighted when the button goes up, if that one can be
+// chosen; otherwise the pressed one (or nothing, item 0, when the press chose nothing).
+TEST_F(Pointer, TheReleaseChoosesTheItemShownHighlighted) {
+    const int cherry = 57, sub = 79;  // Cherry (disabled here) and the sub-menu item
+    struct Case {
+        const char* name;
+        std::vector<int> path;  // rows: the press at the first, moves with the button held after
+        bool leave;             // the pointer then leaves the level for longer than the leave test
+        std::vector<std::string> events;
+    } cases[] = {
+        {"press Apple, release on Banana", {rowMid(1), rowMid(2)}, false, {"Move1", "Down1", "Move2", "Up2", "Click2"}},
+        {"and back onto Apple", {rowMid(1), rowMid(2), rowMid(1)}, false,
+         {"Move1", "Down1", "Move2", "Move1", "Up1", "Click1"}},
+        {"press Apple, stay on it", {rowMid(1), rowMid(1) + 3}, false, {"Move1", "Down1", "Up1", "Click1"}},
+        {"press Apple, leave without another item", {rowMid(1)}, true, {"Move1", "Down1", "Up1", "Click1"}},
+        {"press Apple, over Banana, then leave", {rowMid(1), rowMid(2)}, true,
+         {"Move1", "Down1", "Move2", "Up2", "Click2"}},
+        {"press Banana, release on disabled Cherry", {rowMid(2), cherry}, false, {"Move2", "Down2", "Up2", "Click2"}},
+        {"press Banana, release on the sub-menu item", {rowMid(2), sub}, false,
+         {"Move2", "Down2", "Move5", "Up2", "Click2"}},
+        {"press disabled Cherry, release on Banana", {cherry, rowMid(2)}, false, {"Move2", "Up2", "Click2"}},
+        {"press and release on disabled Cherry", {cherry}, false, {"Click0"}},
+        {"press and release on the separator", {48}, false, {"Click0"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto l = basic();
+        c->rec(1, 4).cMIEnabled = VFalse;
+        l->CloseLevel(false);
+        l = c->PopUpMenu(u"M", 1500, 1500);
+        ASSERT_TRUE(l);
+        moveTo(*l, 30, k.path.front());
+        input->PressButton(vk::VK_LBUTTON);
+        for (std::size_t n = 1; n < k.path.size(); ++n) moveTo(*l, 30, k.path[n]);
+        if (k.leave) {
+            input->MoveMouse(5, 5);
+            input->Advance(20);
+            ASSERT_EQ(l->m_CurItem, -1);
+        }
+        input->ReleaseButton(vk::VK_LBUTTON);
+        DoEvents();
+        EXPECT_EQ(c->names(), k.events);
+        EXPECT_EQ(levelCount(), 0u);
+        c->events.clear();
+        c->store.ClearMenus();
+    }
+}
+
 // A press whose release went elsewhere (another window took the capture) is over: a later press
 // that chooses nothing reports item 0, not the item pressed before.
 TEST_F(Pointer, APressWhoseReleaseWasLostIsForgottenByTheNextPress) {

@@ -146,6 +146,52 @@ TEST_F(Scroll, ThePointerRestingOnAnAreaStepsOneRowPerIntervalUntilTheEnd) {
     EXPECT_TRUE(c->events.empty() || c->names().back().rfind("Move", 0) == 0);
 }
 
+// A click on a scroll arrow scrolls: one row at the press, one per interval while the button is
+// held there, every level stays open and the host hears no press, release or click. At the end of
+// its range the press does nothing at all.
+TEST_F(Scroll, APressOnAnAreaScrollsWhileHeldAndChoosesNothing) {
+    struct Case {
+        const char* name;
+        int scrolledBefore;  // rows scrolled before the press
+        bool bottom;         // the bottom area, else the top
+        int afterPress, afterHeld;
+    } cases[] = {
+        {"bottom, from the start", 0, true, 1, 3},
+        {"top, scrolled down", 5, false, 4, 2},
+        {"top, at the start", 0, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto l = tall(45, 2);
+        ASSERT_TRUE(l && l->scroller());
+        if (k.scrolledBefore) ASSERT_TRUE(l->scroller()->ScrollRows(k.scrolledBefore));
+        moveTo(*l, 40, rowMid(1));
+        const std::size_t before = c->events.size();
+        moveTo(*l, 40, k.bottom ? bottomAreaY(*l) : 3);
+        input->PressButton(vk::VK_LBUTTON);
+        EXPECT_EQ(first(*l), static_cast<std::size_t>(k.afterPress));
+        input->Advance(LevelScroll::kStepInterval * 2);
+        EXPECT_EQ(first(*l), static_cast<std::size_t>(k.afterHeld));
+        input->ReleaseButton(vk::VK_LBUTTON);
+        DoEvents();
+        EXPECT_EQ(levelCount(), 1u);
+        EXPECT_EQ(c->events.size(), before) << "the press raised " << c->names().back();
+        // The level still takes a plain click afterwards.
+        const LevelRow* r = l->rows().rows.size() > 3 ? &l->rows().rows[3] : nullptr;
+        ASSERT_TRUE(r);
+        moveTo(*l, 40, (r->top + r->bottom) / 2);
+        input->PressButton(vk::VK_LBUTTON);
+        input->ReleaseButton(vk::VK_LBUTTON);
+        DoEvents();
+        ASSERT_FALSE(c->events.empty());
+        EXPECT_EQ(c->events.back().name, "Click");
+        EXPECT_EQ(c->events.back().item, r->item);
+        EXPECT_EQ(levelCount(), 0u);
+        c->events.clear();
+        c->store.ClearMenus();
+    }
+}
+
 TEST_F(Scroll, TheWheelScrollsThreeRowsANotchOnTheLevelOrThroughTheControlsWindow) {
     auto l = tall(45);
     ASSERT_TRUE(l && l->scroller());

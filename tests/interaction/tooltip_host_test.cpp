@@ -126,7 +126,7 @@ TEST_F(Host, MessageTablesForThePlainHostAndTheMdiFrame) {
     for (const Case& k : cases) {
         m.m_MDIhWndParent = k.mdi ? frame : 0;
         m.m_hWndParent = k.mdi ? frame : h;
-        c->m_OpenMenus = k.open ? std::vector<std::int32_t>{static_cast<std::int32_t>(menuWnd)} : std::vector<std::int32_t>{};
+        c->m_OpenMenus = k.open ? std::vector<Handle>{menuWnd} : std::vector<Handle>{};
         c->m_hWndLastMenu = k.last ? static_cast<std::int32_t>(menuWnd) : 0;
         EXPECT_EQ(m.Decide(k.hwnd, static_cast<std::int32_t>(k.msg), k.lParam), k.out) << k.what;
     }

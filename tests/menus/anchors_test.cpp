@@ -104,7 +104,7 @@ Handle popUpPostingOnUnload(Velmora30& c, Mailbox& box, OffscreenPlatform& desk,
     DoEvents();
     menuWindowFactory() = factory;
     input.TapKey(vk::VK_DOWN);
-    return c.m_OpenMenus.empty() ? 0 : static_cast<Handle>(c.m_OpenMenus.back());
+    return c.m_OpenMenus.empty() ? 0 : c.m_OpenMenus.back();
 }
 
 TEST_F(Anchors, AClickRaisedAfterClosingLetsPendingMessagesRunFirstAndOnlyForALiveControl) {

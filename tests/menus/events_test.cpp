@@ -153,7 +153,7 @@ TEST_F(Events, AClickHandlerThatPopsUpAnotherMenuGetsAWorkingOne) {
         ASSERT_TRUE(reopened);
         ASSERT_EQ(menuWindowsLoaded(), 1u);
         ASSERT_EQ(c.m_OpenMenus.size(), 1u);
-        const Handle edit = static_cast<Handle>(c.m_OpenMenus[0]);
+        const Handle edit = c.m_OpenMenus[0];
         EXPECT_TRUE(desk.IsWindowVisible(edit));
         input->TapKey(vk::VK_DOWN);
         EXPECT_EQ(level(edit)->m_CurItem, 1);

@@ -160,7 +160,7 @@ protected:
     static Handle popUp(Velmora30& c, const std::u16string& key, int x = 100, int y = 100) {
         c.PopUpMenu(key, static_cast<float>(x * 15), static_cast<float>(y * 15));
         DoEvents();
-        return c.m_OpenMenus.empty() ? 0 : static_cast<Handle>(c.m_OpenMenus.back());
+        return c.m_OpenMenus.empty() ? 0 : c.m_OpenMenus.back();
     }
     void moveTo(Handle level, int x, int y) {
         Rect rc;

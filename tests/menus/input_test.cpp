@@ -22,7 +22,7 @@ TEST_F(Input, ThePointerCascadesIntoAChildAndBackOut) {
     ASSERT_NE(child, 0);
     EXPECT_EQ(parent->m_ChildKey, u"recent");
     EXPECT_EQ(c.MenuRecord(2).cMHwnd, child);
-    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(top), static_cast<std::int32_t>(child)}));
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<Handle>{top, child}));
     EXPECT_EQ(c.m_hWndLastMenu, child);
     Rect pr, cr;
     desk.GetWindowRect(top, pr);
@@ -38,7 +38,7 @@ TEST_F(Input, ThePointerCascadesIntoAChildAndBackOut) {
     moveTo(top, 30, kExitY);  // another caption item of the parent closes the child
     EXPECT_FALSE(desk.IsWindow(child));
     EXPECT_EQ(parent->m_hWndChild, 0);
-    EXPECT_EQ(c.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+    EXPECT_EQ(c.m_OpenMenus, std::vector<Handle>{top});
 
     std::vector<std::string> moves;
     for (const Event& e : log().events)
@@ -118,8 +118,6 @@ TEST_F(Input, ATooltipShowsAfterThePreDelayInTheControlsColours) {
     const Handle tip = c.m_ToolTipForm->hWnd();
     EXPECT_TRUE(desk.IsWindowVisible(tip));
     EXPECT_EQ(desk.windowPixel(tip, 3, 3), back);
-    c.HideMenus();
-    EXPECT_TRUE(c.m_ToolTipForm);  // HideMenus leaves the tooltip
     c.CloseMenus();
     EXPECT_FALSE(desk.IsWindow(tip));
 }

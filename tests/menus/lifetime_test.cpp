@@ -21,8 +21,8 @@ TEST_F(Lifetime, PopUpMenuShowsOneTopmostLevelAtItsPointAndTheHostKeepsTheFocus)
     desk.GetWindowRect(h, rc);
     EXPECT_EQ(rc.left, 100);
     EXPECT_EQ(rc.top, 120);
-    EXPECT_EQ(c.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(h)});
-    EXPECT_EQ(c.m_OpenMenuCount, 1);
+    EXPECT_EQ(c.m_OpenMenus, std::vector<Handle>{h});
+    EXPECT_EQ(c.m_OpenMenuCount(), 1);
     EXPECT_EQ(c.m_hWndLastMenu, h);
     EXPECT_EQ(c.MenuRecord(1).cMHwnd, h);
     EXPECT_EQ(desk.GetActiveWindow(), host);
@@ -107,8 +107,7 @@ TEST_F(Lifetime, ASecondPopUpKeepsTheFirstAndAnEmptyMenuStillShows) {
     ASSERT_TRUE(a && b && e);
     EXPECT_TRUE(desk.IsWindowVisible(a));
     EXPECT_TRUE(desk.IsWindowVisible(b));
-    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{static_cast<std::int32_t>(a), static_cast<std::int32_t>(b),
-                                                        static_cast<std::int32_t>(e)}));
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<Handle>{a, b, e}));
     EXPECT_EQ(c.m_hWndLastMenu, e);
 }
 
@@ -119,7 +118,7 @@ TEST_F(Lifetime, PopUpMenuIgnoresEnabled) {
     EXPECT_NE(popUp(c, u"File"), 0);
 }
 
-TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadButNotTheTooltip) {
+TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadAndTheTooltip) {
     Velmora30& a = newControl();
     Velmora30& b = newControl();
     sampleMenus(a);
@@ -132,11 +131,95 @@ TEST_F(Lifetime, HideMenusClosesTheMenusOfEveryControlOnTheThreadButNotTheToolti
     a.HideMenus();
     EXPECT_EQ(menuWindowsLoaded(), 0u);
     EXPECT_TRUE(a.m_OpenMenus.empty());
-    EXPECT_EQ(a.m_OpenMenuCount, 0);
+    EXPECT_EQ(a.m_OpenMenuCount(), 0);
     EXPECT_TRUE(b.m_OpenMenus.empty());  // b's level left b's list as it unloaded
     EXPECT_EQ(a.m_hWndLastMenu, 0);
-    ASSERT_TRUE(a.m_ToolTipForm);
-    EXPECT_TRUE(a.m_ToolTipForm->isLoaded());
+    EXPECT_FALSE(a.m_ToolTipForm);
+}
+
+// Whatever closes a level takes the tooltip it put up, also when it never tells the tooltip (the
+// host's calls, another control's HideMenus); what leaves the level up leaves its tooltip.
+TEST_F(Lifetime, NoTooltipOutlivesTheLevelThatPutItUp) {
+    using Act = std::function<void(Velmora30& c, Velmora30& other)>;
+    auto fileItems = [](Velmora30& c) { return c.Menus()->Item(Variant::string(u"File"))->MenuItems(); };
+    struct Case {
+        const char* name;
+        Act act;
+        bool closes;
+    } cases[] = {
+        {"HideMenus", [](Velmora30& c, Velmora30&) { c.HideMenus(); }, true},
+        {"HideMenus of another control", [](Velmora30&, Velmora30& o) { o.HideMenus(); }, true},
+        {"ClearAll", [](Velmora30& c, Velmora30&) { c.ClearAll(); }, true},
+        {"Menus.Clear", [](Velmora30& c, Velmora30&) { c.Menus()->Clear(); }, true},
+        {"removing the shown menu", [](Velmora30& c, Velmora30&) { c.Menus()->Remove(Variant::string(u"File")); }, true},
+        {"removing the item under the tooltip", [&](Velmora30& c, Velmora30&) { fileItems(c)->Remove(Variant::string(u"open")); }, true},
+        {"clearing the shown menu's items", [&](Velmora30& c, Velmora30&) { fileItems(c)->Clear(); }, true},
+        {"Terminate", [](Velmora30& c, Velmora30&) { c.Terminate(); }, true},
+        {"removing an item of a menu not shown",
+         [](Velmora30& c, Velmora30&) { c.Menus()->Item(Variant::string(u"Edit"))->MenuItems()->Remove(Variant::string(u"cut")); },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        input->MoveMouse(5, 5);
+        Velmora30& c = newControl();
+        Velmora30& other = newControl();
+        sampleMenus(c);
+        c.SetToolTipPreTime(100);
+        const Handle top = popUp(c, u"File");
+        ASSERT_NE(top, 0);
+        moveTo(top, 30, kOpenY);
+        input->Advance(200);
+        ASSERT_TRUE(c.m_ToolTipForm) << "the pointer resting on Open put no tooltip up";
+        const Handle tip = c.m_ToolTipForm->hWnd();
+
+        k.act(c, other);
+        EXPECT_EQ(desk.IsWindow(top), !k.closes);
+        EXPECT_EQ(desk.IsWindow(tip), !k.closes);
+        EXPECT_EQ(static_cast<bool>(c.m_ToolTipForm), !k.closes);
+        c.CloseMenus();
+    }
+}
+
+// A level takes only its own tooltip: a child closing leaves its parent's, and the child's goes
+// with the child while the parent stays.
+TEST_F(Lifetime, AClosingChildTakesItsOwnTooltipAndLeavesItsParents) {
+    Velmora30& c = newControl();
+    sampleMenus(c);
+    c.SetToolTipPreTime(100);
+    auto menus = c.Menus();
+    menus->Item(Variant::string(u"Recent"))->MenuItems()->Item(Variant::string(u"one"))->SetToolTipText(u"first");
+    auto recentItems = [&] { return menus->Item(Variant::string(u"Recent"))->MenuItems(); };
+    auto openChild = [&](Handle top) {
+        moveTo(top, 30, kRecentY);
+        DoEvents();
+        return level(top)->m_hWndChild;
+    };
+
+    const Handle top = popUp(c, u"File");
+    Handle child = openChild(top);
+    ASSERT_NE(child, 0);
+    ASSERT_TRUE(c.showToolTipFor(top, u"the parent's"));
+    const Handle parentTip = c.m_ToolTipForm->hWnd();
+    recentItems()->Remove(Variant::string(u"two"));  // the child's menu changes: the child goes
+    EXPECT_FALSE(desk.IsWindow(child));
+    EXPECT_TRUE(desk.IsWindow(top));
+    EXPECT_TRUE(desk.IsWindow(parentTip)) << "the parent's tooltip went with the child";
+
+    c.CloseMenus();
+    input->MoveMouse(5, 5);
+    const Handle again = popUp(c, u"File");
+    child = openChild(again);
+    ASSERT_NE(child, 0);
+    moveTo(child, 30, kNewY);
+    input->Advance(200);
+    ASSERT_TRUE(c.m_ToolTipForm) << "One's tooltip";
+    const Handle childTip = c.m_ToolTipForm->hWnd();
+    recentItems()->Clear();
+    EXPECT_FALSE(desk.IsWindow(child));
+    EXPECT_TRUE(desk.IsWindow(again));
+    EXPECT_FALSE(desk.IsWindow(childTip));
+    EXPECT_FALSE(c.m_ToolTipForm);
 }
 
 TEST_F(Lifetime, CloseMenusAlsoClosesTheTooltip) {
@@ -184,9 +267,9 @@ TEST_F(Lifetime, RemoveOpenMenuCases) {
     Velmora30& c = newControl();
     struct Case {
         const char* name;
-        std::vector<std::int32_t> before;
+        std::vector<Handle> before;
         Handle remove;
-        std::vector<std::int32_t> after;
+        std::vector<Handle> after;
     } cases[] = {
         {"not listed", {11, 12, 13}, 99, {11, 12, 13}},
         {"middle keeps the order", {11, 12, 13}, 12, {11, 13}},
@@ -196,11 +279,10 @@ TEST_F(Lifetime, RemoveOpenMenuCases) {
     };
     for (const Case& k : cases) {
         c.m_OpenMenus = k.before;
-        c.m_OpenMenuCount = static_cast<std::int16_t>(k.before.size());
         c.m_hWndLastMenu = 13;
         c.RemoveOpenMenu(k.remove);
         EXPECT_EQ(c.m_OpenMenus, k.after) << k.name;
-        EXPECT_EQ(c.m_OpenMenuCount, static_cast<std::int16_t>(k.after.size())) << k.name;
+        EXPECT_EQ(c.m_OpenMenuCount(), static_cast<std::int16_t>(k.after.size())) << k.name;
         EXPECT_EQ(c.m_hWndLastMenu, 13) << k.name;  // RemoveOpenMenu leaves it
     }
 }
@@ -210,11 +292,11 @@ TEST_F(Lifetime, AddOpenMenuAppendsWithoutADuplicateCheck) {
     c.AddOpenMenu(21);
     c.AddOpenMenu(22);
     c.AddOpenMenu(21);
-    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{21, 22, 21}));
-    EXPECT_EQ(c.m_OpenMenuCount, 3);
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<Handle>{21, 22, 21}));
+    EXPECT_EQ(c.m_OpenMenuCount(), 3);
     EXPECT_EQ(c.m_hWndLastMenu, 21);
     c.RemoveOpenMenu(21);
-    EXPECT_EQ(c.m_OpenMenus, (std::vector<std::int32_t>{22, 21}));
+    EXPECT_EQ(c.m_OpenMenus, (std::vector<Handle>{22, 21}));
 }
 
 TEST_F(Lifetime, UnloadMenuWindowAndCloseChildOfClosePartsOfTheChain) {
@@ -237,7 +319,7 @@ TEST_F(Lifetime, UnloadMenuWindowAndCloseChildOfClosePartsOfTheChain) {
     EXPECT_FALSE(desk.IsWindow(child));
     EXPECT_EQ(parent->m_hWndChild, 0);
     EXPECT_EQ(parent->m_ChildKey, u"");
-    EXPECT_EQ(c.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(top)});
+    EXPECT_EQ(c.m_OpenMenus, std::vector<Handle>{top});
 
     c.UnloadMenuWindow(top);
     EXPECT_EQ(menuWindowsLoaded(), 0u);
@@ -322,7 +404,7 @@ TEST_F(Lifetime, DestroyingTheControlsWindowClosesItsMenusAndOnlyThose) {
     EXPECT_EQ(a.m_hWndLastMenu, 0);
     EXPECT_FALSE(a.m_ToolTipForm);
     EXPECT_TRUE(desk.IsWindow(other));
-    EXPECT_EQ(b.m_OpenMenus, std::vector<std::int32_t>{static_cast<std::int32_t>(other)});
+    EXPECT_EQ(b.m_OpenMenus, std::vector<Handle>{other});
     EXPECT_EQ(hookClientCount(), controlsOnly + 1);
 
     input->TapKey(vk::VK_ESCAPE);  // b's level takes it and closes

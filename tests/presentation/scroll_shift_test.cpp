@@ -230,7 +230,7 @@ TEST_F(ScrollShift, EachRowPaintsInsideItsSpan) {
         ASSERT_TRUE(ItemRowSpans(canvas, l.w->look(), l.w->items_, rows, spans));
         ASSERT_EQ(spans.size(), rows.rows.size());
         const Handle dc = l.w->hDC();
-        desk.BitBlt(dc, 0, 0, l.W, l.H, l.w->scroll_->backdropDC, 0, 0, rop::SRCCOPY);
+        desk.BitBlt(dc, 0, 0, l.W, l.H, l.w->scroll_->backdrop.dc(), 0, 0, rop::SRCCOPY);
         const std::vector<Color> backdrop = pixelsOf(desk, dc, l.W, l.H);
         for (std::size_t r = 0; r < rows.rows.size(); ++r) {
             auto one = std::make_shared<RowLayout>(rows);
@@ -249,7 +249,7 @@ TEST_F(ScrollShift, EachRowPaintsInsideItsSpan) {
                             << spans[r].top << ".." << spans[r].bottom;
                     }
             EXPECT_GT(changed, 0) << "item " << rows.rows[r].item << " drew nothing";
-            desk.BitBlt(dc, 0, 0, l.W, l.H, l.w->scroll_->backdropDC, 0, 0, rop::SRCCOPY);
+            desk.BitBlt(dc, 0, 0, l.W, l.H, l.w->scroll_->backdrop.dc(), 0, 0, rop::SRCCOPY);
         }
         for (Form* f : loadedForms()) f->Unload();
     }

@@ -72,5 +72,56 @@ TEST_F(PaintTest, CaptionHotKeyAndArrowPlacesAndColours) {
                 }
 }
 
+// A system without Marlett (a Wine prefix without marlett.ttf): the font mapper gives the arrow
+// font another face, and drawing "4" in it would show the digit. The arrows are drawn as shapes
+// of the glyphs' size and colour in their cells instead, so the level looks exactly as with
+// Marlett: the sub-menu arrow both ways and highlighted, the scroll arrows, and the check's tick.
+TEST_F(PaintTest, WithoutMarlettTheArrowsAreDrawnAsTheSameShapes) {
+    struct Case {
+        const char* name;
+        bool rtl, highlight;
+        int captions;  // before the sub-menu item; enough of them make the level scroll
+    } cases[] = {{"left to right", false, false, 2}, {"right to left", true, false, 2},
+                 {"highlighted", false, true, 2}, {"scroll arrows", false, false, 60}};
+    // Two desktops side by side (each keeps its own measurements), one of them without Marlett.
+    OffscreenPlatform noMarlett;
+    noMarlett.removeFace(u"Marlett");
+    auto image = [&](OffscreenPlatform& d, const Case& k) {
+        std::vector<Color> out;
+        setPlatform(&d);
+        d.setScreenSize(1024, 768);
+        d.setDesktopPattern(desktopAt);
+        {
+            cMemDC a, m;
+            LoadMenuBitmaps(a, m);
+            std::vector<PaintItem> items{PaintItem{u"Done", u"", true, true, true, tsMenuCaption}};
+            for (int i = 1; i < k.captions; ++i) items.push_back(PaintItem{u"Item", u""});
+            items.push_back(PaintItem{u"More", u"", true, true, false, tsSubMenu});
+            ShowLevelState st = state(tsMSIE, XPBlue, k.rtl, true);
+            st.margins = &m;
+            Level l = build(st, items, 1500, 300);
+            if (l.w) {
+                EXPECT_EQ(k.captions > 2, l.w->scroll_ != nullptr) << "the long level scrolls";
+                if (k.highlight) {
+                    l.w->m_MouseHighlight = true;
+                    l.w->PaintHighlight(l.w->look().rows->find(static_cast<std::int16_t>(items.size()))->top, 0,
+                                        l.w->items_.back());
+                }
+                out = pixelsOf(d, l.w->hDC(), l.W, l.H);
+                out.push_back(static_cast<Color>(l.W));
+            }
+            for (Form* f : loadedForms()) f->Unload();
+        }
+        setPlatform(&desk);
+        return out;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<Color> with = image(desk, k), without = image(noMarlett, k);
+        ASSERT_FALSE(with.empty());
+        EXPECT_TRUE(with == without) << "the level drawn without Marlett differs from the one with it";
+    }
+}
+
 }  // namespace
 }  // namespace vm::testing
