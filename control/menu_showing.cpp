@@ -43,8 +43,8 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         look.menuShadows = m_MenuShadows != VFalse && !look.highContrast;
         look.icons.hIML = static_cast<Handle>(m_hIML);
         look.icons.imageList = m_ptrVb6ImageList;
-        st.twipsPerPixelX = m_TwipsPerPixelX;
-        st.twipsPerPixelY = m_TwipsPerPixelY;
+        st.twipsPerPixelX = TwipsPerPixelX();
+        st.twipsPerPixelY = TwipsPerPixelY();
         st.toolTipPreTime = m_ToolTipPreTime;
         st.toolTipPostTime = m_ToolTipPostTime;
         st.hWndControl = static_cast<Handle>(m_hWnd);
@@ -92,8 +92,8 @@ void Velmora30::PopUpMenu(const std::u16string& lMenuKey, float X, float Y) {
 Handle Velmora30::ShowSubMenuByKey(const std::u16string& key, Handle parent, float x, float y) {
     Rect rc;
     platform().GetWindowRect(parent, rc);
-    float sx = (x + static_cast<float>(rc.left)) * static_cast<float>(m_TwipsPerPixelX);
-    float sy = (y + static_cast<float>(rc.top)) * static_cast<float>(m_TwipsPerPixelY);
+    float sx = (x + static_cast<float>(rc.left)) * TwipsPerPixelX();
+    float sy = (y + static_cast<float>(rc.top)) * TwipsPerPixelY();
     const std::int16_t index = FindMenuIndex(key);
     if (index == 0) return 0;
     return fShowSubMenu(index, sx, sy, 0, 0, parent, u"");

@@ -9,8 +9,8 @@ void Velmora30::syncToolTipHost() {
     tip_.m_ToolTipForeColor = m_ToolTipForeColor;
     tip_.m_ToolTipBorderColor = m_ToolTipBorderColor;
     tip_.m_ToolTipFont = m_ToolTipFont;
-    tip_.m_TwipsPerPixelX = m_TwipsPerPixelX;
-    tip_.m_TwipsPerPixelY = m_TwipsPerPixelY;
+    tip_.m_TwipsPerPixelX = TwipsPerPixelX();
+    tip_.m_TwipsPerPixelY = TwipsPerPixelY();
 }
 
 bool Velmora30::ShowToolTip(const std::u16string& text, std::int32_t x, std::int32_t y) {

@@ -27,6 +27,7 @@
 #include "control/collections/collections.h"
 #include "model/menu_store.h"
 #include "runtime/ambient.h"
+#include "runtime/form.h"
 #include "runtime/property_bag.h"
 #include "runtime/user_control.h"
 
@@ -164,8 +165,9 @@ public:
 
     const std::vector<Handle>& OpenMenus() const override { return MenuLifetime::OpenMenus(); }
     Handle LastMenu() const override { return MenuLifetime::LastMenu(); }
-    float TwipsPerPixelX() const override { return m_TwipsPerPixelX; }
-    float TwipsPerPixelY() const override { return m_TwipsPerPixelY; }
+    // Positions convert with the screen's exact ratio; m_TwipsPerPixelX/Y keep their Integers.
+    float TwipsPerPixelX() const override { return static_cast<float>(Form::twipsPerPixelX()); }
+    float TwipsPerPixelY() const override { return static_cast<float>(Form::twipsPerPixelY()); }
     bool copyMenuRecord(std::int16_t menuIndex, tMenuInfo& out) const override;
 
     // ---- hot keys ----

@@ -305,6 +305,11 @@ void MenuLevel::enterItem(std::int16_t i, int bandTop, std::int16_t oldCur, int 
         }
     } else {
         m_TipText = it.cMIToolTipText;
+        if (m_TipText.empty()) {
+            // A caption cut short by the monitor's width shows whole in the tooltip.
+            LevelCanvas canvas(*this);
+            if (CaptionIsCut(canvas, look(), paintItem(i))) m_TipText = CaptionWithoutMnemonic(it.cMICaption);
+        }
         if (i != m_TipItem) ArmToolTip(m_TipText);
         closeChildForCaption();
     }

@@ -1,5 +1,7 @@
 #include "interaction/tooltip.h"
 
+#include <algorithm>
+
 #include "runtime/automation.h"
 #include "presentation/form_canvas.h"
 #include "presentation/shadows.h"
@@ -61,6 +63,12 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
         }
         w->txtToolTip.SetCaption(text);
 
+        // Never wider than the work area of the monitor it opens on (a caption of thousands of
+        // characters would otherwise make a window, and a back buffer, as wide as the text).
+        MonitorInfo mi;
+        const Handle monitor = p.MonitorFromPoint(vm::Point{x, y}, mon::MONITOR_DEFAULTTONEAREST);
+        const int workW = monitor && p.GetMonitorInfo(monitor, mi) ? mi.work.width() : p.ScreenWidth();
+        if (w->txtToolTip.Width() + 16 > workW) w->txtToolTip.SetWidth(std::max(workW - 16, 0));
         const double lw = w->txtToolTip.Width(), lh = w->txtToolTip.Height();
         const double widthTw = (lw + 16) * m_TwipsPerPixelX, heightTw = (lh + 12) * m_TwipsPerPixelY;
         w->SetWidth(widthTw);

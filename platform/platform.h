@@ -56,6 +56,7 @@ struct MonitorInfo {
     Rect monitor;  // the whole monitor
     Rect work;     // without the taskbar and docked bars
     bool primary = false;
+    int dpi = 0;   // its own DPI where the platform keeps one per monitor; 0: the system's applies
 };
 
 // What a screen reader is told about one object: the window's content (child 0) or one of its

@@ -118,7 +118,8 @@ constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5
 // DrawText formats.
 namespace dt {
 constexpr std::uint32_t DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_SINGLELINE = 0x20,
-                        DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_WORD_ELLIPSIS = 0x40000;
+                        DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000,
+                        DT_WORD_ELLIPSIS = 0x40000;
 }
 
 // Raster operations.

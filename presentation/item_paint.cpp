@@ -25,14 +25,33 @@ void setTextColor(MenuCanvas& w, Color c) { platform().SetTextColor(w.hDC(), c);
 
 // The caption's rectangle of a row whose text top is yt. Left to right it is exactly as wide
 // as the measured caption; right to left it spans the text area and the text is right-aligned.
-Rect captionRect(const LevelLook& look, int clientW, int wcap, int yt, int ht) {
-    const int c = look.iconColumnWidth;
-    if (look.rightToLeft) return Rect{2, yt, clientW - (c + 12), yt + ht};
-    return Rect{c + 12, yt, c + 12 + wcap, yt + ht};
+// In a level narrowed to its monitor, the rectangle stops short of the row's end room and of
+// its hot key text (which ends 30 pixels from the edge); cut is then set when the caption does
+// not fit.
+Rect captionRect(MenuCanvas& w, const LevelLook& look, int clientW, int wcap, int yt, int ht,
+                 const std::u16string& hotKey, bool* cut = nullptr) {
+    const int inset = look.iconColumnWidth + look.metrics.captionInset();
+    Rect r = look.rightToLeft ? Rect{2, yt, clientW - inset, yt + ht} : Rect{inset, yt, inset + wcap, yt + ht};
+    if (cut) *cut = false;
+    if (look.captionEndRoom <= 0) return r;
+    constexpr int kGap = 4;
+    const int endRoom = std::max(look.captionEndRoom,
+                                 hotKey.empty() ? 0 : MeasureTextWidth(w.hDC(), hotKey) + look.metrics.hotKeyEnd() + kGap);
+    if (look.rightToLeft) {
+        r.left = std::min(std::max(r.left, endRoom), r.right);
+        if (cut) *cut = wcap > r.right - r.left;
+    } else {
+        const int limit = std::max(r.left, clientW - endRoom);
+        if (cut) *cut = r.right > limit;
+        r.right = std::min(r.right, limit);
+    }
+    return r;
 }
 
-std::uint32_t captionFormat(const LevelLook& look) {
-    return look.rightToLeft ? (dt::DT_WORD_ELLIPSIS | dt::DT_RIGHT) : dt::DT_WORD_ELLIPSIS;
+std::uint32_t captionFormat(const LevelLook& look, bool cut) {
+    // The designed word ellipsis never cuts inside a word: a cut caption ends with one anyway.
+    const std::uint32_t ellipsis = cut ? (dt::DT_WORD_ELLIPSIS | dt::DT_END_ELLIPSIS) : dt::DT_WORD_ELLIPSIS;
+    return look.rightToLeft ? (ellipsis | dt::DT_RIGHT) : ellipsis;
 }
 
 // Where the base image puts a caption row's icon (yi .. yb) and text (from yt), for a text height ht.
@@ -50,9 +69,18 @@ RowPlaces rowPlaces(const LevelLook& look, const LevelRow& row, int ht, int d) {
 int separatorY(const LevelLook& look, const LevelRow& row, int d) { return look.menuShadows ? row.textTop - d : row.textTop; }
 
 // The tick's corner row and the arrow glyph's top: shared by the painters and by the rows' spans.
-int checkGlyphY(int top, int bottom) { return rnd((bottom - top) / 2.0 + top + 2); }
+int checkGlyphY(int top, int bottom, const LookMetrics& m) { return rnd((bottom - top) / 2.0 + top) + m.scale(2); }
 int arrowTop(const Rect& caption, int arrowHeight) {
     return rnd((caption.bottom - caption.top) / 2.0 + caption.top - arrowHeight / 2.0);
+}
+
+// The check box around an icon cell, corners included: 2 columns left, 1 right and below, and
+// `above` rows above (3 in the base image, 2 in the highlight), scaled.
+struct CheckBox {
+    int left, top, right, bottom;
+};
+CheckBox checkBox(const LookMetrics& m, int xi, int xr, int yi, int yb, int above) {
+    return {xi - m.scale(2), yi - m.scale(above), xr + m.scale(1), yb + m.scale(1)};
 }
 
 // The row of a visible item that PaintMenuItems paints, or null.
@@ -100,13 +128,22 @@ void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y
     if (icons.hIML != 0) platform().ImageListDraw(icons.hIML, icon - 1, w.hDC(), x, y, ILD_TRANSPARENT);
 }
 
-void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, Color ink) {
-    const int x = rnd((right - left) / 2.0 + left - 2);
-    const int y = checkGlyphY(top, bottom);
+void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, Color ink, const LookMetrics& m) {
+    const int x = rnd((right - left) / 2.0 + left) - m.scale(2);
+    const int y = checkGlyphY(top, bottom, m);
     const Color c = enabled ? ink : grayText();
     static constexpr int kTick[14][2] = {{-2, -3}, {-2, -2}, {-1, -2}, {-1, -1}, {0, -1}, {0, 0}, {1, -1},
                                          {1, -2},  {2, -2},  {2, -3},  {3, -3},  {3, -4}, {4, -4}, {4, -5}};
-    for (const auto& d : kTick) platform().SetPixelV(hdc, x + d[0], y + d[1], c);
+    Platform& p = platform();
+    for (const auto& d : kTick) {
+        // Each of the tick's pixels at 96 DPI covers the pixels its edges scale to.
+        const int x0 = x + m.scale(d[0]), x1 = x + m.scale(d[0] + 1);
+        const int y0 = y + m.scale(d[1]), y1 = y + m.scale(d[1] + 1);
+        if (x1 - x0 == 1 && y1 - y0 == 1)
+            p.SetPixelV(hdc, x0, y0, c);
+        else
+            p.FillSolidRect(hdc, Rect{x0, y0, x1, y1}, c);
+    }
 }
 
 Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, PainterSide side) {
@@ -120,7 +157,8 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
     const int gh = glyph.cy;  // the glyph's own height, which may pass the line
     const int ah = side == PainterSide::Control || !marlettSelected(hdc) ? gh : rnd(MeasureLineHeight(hdc));
     const int y = arrowTop(r, ah);
-    const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - 9) : 9;
+    const int edge = look.metrics.arrowEnd();
+    const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - edge) : edge;
     w.AboutToDraw(Rect{x, y, x + aw, y + gh});
     drawArrowGlyph(hdc, x, y, !look.rightToLeft ? '4' : '3');
     if (previous) p.SelectObject(hdc, previous);
@@ -128,11 +166,12 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
 }
 
 void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& r, const std::u16string& text) {
-    const int width = MeasureTextWidth(w.hDC(), text) + 30;
+    const int edge = look.metrics.hotKeyEnd();
+    const int width = MeasureTextWidth(w.hDC(), text) + edge;
     if (!look.rightToLeft)
-        DrawItemText(w.hDC(), text, rnd(w.ScaleWidth() - width), rnd(w.ScaleWidth() - 30), r.top, r.bottom, 0);
+        DrawItemText(w.hDC(), text, rnd(w.ScaleWidth() - width), rnd(w.ScaleWidth() - edge), r.top, r.bottom, 0);
     else
-        DrawItemText(w.hDC(), text, 30, width, r.top, r.bottom, dt::DT_RIGHT);
+        DrawItemText(w.hDC(), text, edge, width, r.top, r.bottom, dt::DT_RIGHT);
 }
 
 int IconColumnCentre(const LevelLook& look, int clientW) {
@@ -203,20 +242,22 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
                 const RowPlaces at = rowPlaces(look, row, ht, d);
                 const int yi = at.yi, yb = at.yb;
                 if (item.checked) {
-                    FilledBox(hdc, xi - 2, yi - 3, xr + 1, yb + 1, levelCheckFill(look, false));
-                    Box(hdc, xi - 2, yi - 3, xr + 1, yb + 1, levelCheckFrame(look, false));
+                    const CheckBox box = checkBox(look.metrics, xi, xr, yi, yb, 3);
+                    FilledBox(hdc, box.left, box.top, box.right, box.bottom, levelCheckFill(look, false));
+                    Box(hdc, box.left, box.top, box.right, box.bottom, levelCheckFrame(look, false));
                 }
                 if (look.icons.hasImages() && icon != 0)
                     DrawItemIcon(w, look.icons, icon, xi, yi);
                 else if (item.checked)
-                    DrawCheckGlyph(hdc, xi, xr, yi, yb, item.enabled, levelGlyph(look, false));
+                    DrawCheckGlyph(hdc, xi, xr, yi, yb, item.enabled, levelGlyph(look, false), look.metrics);
 
                 // The row's own rectangle and colour serve the arrow and the hot key even when
                 // the caption is empty, so they never land on another item's row.
-                const Rect rc = captionRect(look, W, wcap, at.yt, ht);
+                bool cut = false;
+                const Rect rc = captionRect(w, look, W, wcap, at.yt, ht, item.hotKey, &cut);
                 setTextColor(w, item.enabled ? levelItemText(look, item.foreColor) : grayText());
                 if (!item.caption.empty())
-                    DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
+                    DrawItemText(hdc, item.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look, cut));
                 if (item.style == tsSubMenu) DrawSubMenuArrow(w, look, rc, PainterSide::Control);
                 if (!item.hotKey.empty()) DrawHotKeyText(w, look, rc, item.hotKey);
             } else {
@@ -231,6 +272,14 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
     } catch (const AutomationError&) {
         // An unknown look ends the painting; the items drawn so far stay.
     }
+}
+
+bool CaptionIsCut(MenuCanvas& w, const LevelLook& look, const PaintItem& item) {
+    if (look.captionEndRoom <= 0 || item.caption.empty()) return false;
+    bool cut = false;
+    const int W = rnd(w.ScaleWidth());
+    captionRect(w, look, W, rnd(MeasureTextWidth(w.hDC(), item.caption)), 0, 0, item.hotKey, &cut);
+    return cut;
 }
 
 bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
@@ -263,15 +312,19 @@ bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintI
             s.top = std::min(s.top, top);
             s.bottom = std::max(s.bottom, bottom);
         };
-        if (item->checked) cover(at.yi - 3, at.yb + 2);
+        const LookMetrics& m = look.metrics;
+        if (item->checked) {
+            const CheckBox box = checkBox(m, 0, 0, at.yi, at.yb, 3);
+            cover(box.top, box.bottom + 1);
+        }
         const int icon = GetItemIcon(*item, look.icons);
         if (look.icons.hasImages() && icon != 0) {
             Rect ir;
             const int h = platform().ImageListGetImageRect(look.icons.hIML, icon - 1, ir) ? ir.height() : look.imageHeight;
             cover(at.yi, at.yi + h);
         } else if (item->checked) {
-            const int y = checkGlyphY(at.yi, at.yb);
-            cover(y - 5, y + 1);
+            const int y = checkGlyphY(at.yi, at.yb, m);
+            cover(y + m.scale(-5), y + m.scale(1));
             s.places[3] = y - t;
         }
         if (item->style == tsSubMenu) {
@@ -316,13 +369,16 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const int yi = ih > ht ? t - 1 : rnd(s / 2.0 + a + (ht - ih) / 2.0);
         const int yb = yi + ih;
         const int yt = ht > ih ? t : rnd(s / 2.0 + a + (ih - ht) / 2.0);
-        const Rect rc = captionRect(look, W, wcap, yt, ht);
+        bool cut = false;
+        const Rect rc = captionRect(w, look, W, wcap, yt, ht, r.hotKey, &cut);
 
         // Rows a .. yh hold the box, yi - 2 .. yb + 1 the check cell, the caption rectangle the texts.
         // A platform image list tells its images' height; a host's image-list control does not, so
         // its icons leave the whole client area as the band.
-        const int yTick = rnd((yb - yi) / 2.0 + yi + 2);  // the tick's corner, as DrawCheckGlyph finds it
-        int bottom = std::max({yh + 1, yb + 2, rc.bottom, yTick + 1});
+        const LookMetrics& m = look.metrics;
+        const int yTick = checkGlyphY(yi, yb, m);  // the tick's corner, as DrawCheckGlyph finds it
+        const CheckBox box = checkBox(m, xi, xr, yi, yb, 2);
+        int bottom = std::max({yh + 1, box.bottom + 1, rc.bottom, yTick + m.scale(1)});
         bool known = true;
         if (r.icon != 0) {
             Rect ir;
@@ -331,14 +387,14 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
             else if (look.icons.imageList)
                 known = false;
         }
-        if (known) band = Rect{0, std::max(0, std::min({a, yi - 2, rc.top, yTick - 5})), W, std::min(whole.bottom, bottom)};
+        if (known) band = Rect{0, std::max(0, std::min({a, box.top, rc.top, yTick + m.scale(-5)})), W, std::min(whole.bottom, bottom)};
         w.AboutToDraw(band);
 
         if (r.enabled) {
             FilledBox(hdc, 2, a, xh, yh, levelHighlightFill(look));
             if (r.checked) {
-                FilledBox(hdc, xi - 2, yi - 2, xr + 1, yb + 1, levelCheckFill(look, true));
-                Box(hdc, xi - 2, yi - 2, xr + 1, yb + 1, levelCheckFrame(look, true));
+                FilledBox(hdc, box.left, box.top, box.right, box.bottom, levelCheckFill(look, true));
+                Box(hdc, box.left, box.top, box.right, box.bottom, levelCheckFrame(look, true));
             }
         } else if (!look.rightToLeft) {
             FilledBox(hdc, c + 2, a, xh, yh, w.BackColor());
@@ -351,10 +407,10 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         if (r.icon != 0)
             DrawItemIcon(w, look.icons, r.icon, xi, yi);
         else if (r.checked)
-            DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled, levelGlyph(look, true));
+            DrawCheckGlyph(hdc, xi, xr, yi, yb, r.enabled, levelGlyph(look, true), look.metrics);
 
         setTextColor(w, r.enabled ? levelHighlightText(look) : grayText());
-        if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look));
+        if (!r.caption.empty()) DrawItemText(hdc, r.caption, rc.left, rc.right, rc.top, rc.bottom, captionFormat(look, cut));
         if (r.isSubMenu) {
             const Rect ar = DrawSubMenuArrow(w, look, rc, PainterSide::Window);
             if (known)

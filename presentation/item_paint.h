@@ -22,8 +22,10 @@ std::int16_t GetKeyboardIcon(const PaintItem& item, const IconSource& icons);
 
 // Failures of the host's image-list control are ignored; so is an icon beyond the list.
 void DrawItemIcon(MenuCanvas& w, const IconSource& icons, int icon, int x, int y);
-// The two-pixel tick inside the icon cell (left, top)-(right, bottom).
-void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, Color ink = rgb(0, 0, 0));
+// The two-pixel tick inside the icon cell (left, top)-(right, bottom) in ink, scaled to the
+// level's DPI.
+void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool enabled, Color ink = rgb(0, 0, 0),
+                    const LookMetrics& m = {});
 
 // Which copy of the arrow painter runs: the control's (base image: arrow height from the glyph)
 // or the window's (the line height). Both select the canvas's arrow font in and out.
@@ -37,6 +39,10 @@ void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& caption, c
 RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins);
 // Every visible item of the level, items[0] being item 1.
 void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items);
+
+// True when the level was narrowed to its monitor and the item's caption ends with an ellipsis
+// there (the tooltip then carries the whole caption).
+bool CaptionIsCut(MenuCanvas& w, const LevelLook& look, const PaintItem& item);
 
 // The pixel rows one row's painting may cover, top included and bottom excluded; empty when it
 // paints nothing.

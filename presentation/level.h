@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "runtime/automation.h"
 #include "model/menu_types.h"
+#include "presentation/metrics.h"
 #include "presentation/sizing.h"
 
 namespace vm {
@@ -52,6 +53,12 @@ struct LevelLook {
     bool menuShadows = true;
     bool highContrast = false;          // the system's colours, no gradient (and no shadow, by the builder)
     bool placedLeft = false;            // NOT m_NotPlacedLeft
+    // 0 while every caption has its measured width. A level narrowed to its monitor's work area
+    // sets the pixels each row keeps free at its end for the arrow: a caption that would reach
+    // into them, or into its hot key text, ends with an ellipsis instead.
+    std::int32_t captionEndRoom = 0;
+    // The DPI the level is drawn for and its fixed sizes at it; spacing above is already scaled.
+    LookMetrics metrics;
     IconSource icons;                   // m_hIML and ptrVb6ImageList
     // The level's rows as sizing laid them out; without them the painters lay the rows out
     // themselves from the items and the measured text height.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "presentation/metrics.h"
 #include "runtime/automation.h"
 
 namespace vm {
@@ -36,7 +37,9 @@ ScreenTwips currentScreenTwips() {
     ScreenTwips s;
     s.width = pf.ScreenWidth() * pf.TwipsPerPixelX();
     s.height = pf.ScreenHeight() * pf.TwipsPerPixelY();
-    s.twipsPerPixelX = static_cast<int>(roundHalfEven(pf.TwipsPerPixelX()));
+    s.twipsPerPixelX = pf.TwipsPerPixelX();
+    s.workWidth = s.width;
+    s.dpi = systemDpi();
     return s;
 }
 
@@ -50,13 +53,21 @@ ScreenTwips MonitorTwipsForLevel(float x, float y, Handle hParent) {
         monitor = pf.MonitorFromPoint(corner, mon::MONITOR_DEFAULTTONEAREST);
     }
     MonitorInfo mi;
-    if (!monitor || !pf.GetMonitorInfo(monitor, mi) || mi.primary) return currentScreenTwips();
+    if (!monitor || !pf.GetMonitorInfo(monitor, mi)) return currentScreenTwips();
+    if (mi.primary) {
+        ScreenTwips s = currentScreenTwips();
+        s.workWidth = mi.work.width() * tx;
+        if (mi.dpi > 0) s.dpi = mi.dpi;
+        return s;
+    }
     ScreenTwips s;
+    s.workWidth = mi.work.width() * tx;
+    s.dpi = mi.dpi > 0 ? mi.dpi : systemDpi();
     s.left = mi.monitor.left * tx;
     s.top = mi.monitor.top * ty;
     s.width = mi.monitor.width() * tx;
     s.height = mi.monitor.height() * ty;
-    s.twipsPerPixelX = static_cast<int>(roundHalfEven(tx));
+    s.twipsPerPixelX = tx;
     return s;
 }
 

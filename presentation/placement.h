@@ -13,8 +13,10 @@ namespace vm {
 // One monitor in twips: the whole monitor, not its work area.
 struct ScreenTwips {
     double width = 0, height = 0;
-    int twipsPerPixelX = 15;  // rounded to an Integer
+    double twipsPerPixelX = 15;  // exact, as the window's own position converts
     double left = 0, top = 0;  // the primary monitor's are 0; others may be negative
+    double workWidth = 0;      // its work area's width: no level is wider
+    int dpi = 96;              // the DPI levels on it are drawn for
 };
 
 // Reads a window rectangle in pixels; a dead handle leaves it at 0.

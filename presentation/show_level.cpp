@@ -42,9 +42,14 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
         Placement place;
         std::shared_ptr<const RowLayout> rows;
         std::shared_ptr<LevelScrollView> scroll;
-        std::int32_t widthTwips = 0, heightTwips = 0;
+        std::int32_t widthTwips = 0;
+        double heightTwips = 0;
         double wantW = 0, wantH = 0;
         try {
+            // The monitor the level goes on decides its DPI, and with it every fixed size.
+            const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
+            const LookMetrics& m = st.look.metrics = metricsAtDpi(monitor.dpi);
+            st.look.spacing = checkedInt16(m.scale(st.look.spacing));
             Platform& p = platform();
             const Handle screen = p.GetDC(0);
             const Handle hdc = p.CreateCompatibleDC(screen);
@@ -65,7 +70,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
                 // Widths the item font measured before are not measured again.
                 TextWidths widthOf(hdc, hfont && oldFont ? &itemDesc : nullptr);
                 for (const PaintItem& it : menu.items) {
-                    const std::int32_t wText = widthOf(it.caption) + widthOf(it.hotKey) + 12;
+                    const std::int32_t wText = widthOf(it.caption) + widthOf(it.hotKey) + m.captionInset();
                     if (wText > widest) widest = wText;
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
@@ -77,8 +82,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
             rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
             std::int32_t h = levelHeight(*rows, st.look.menuShadows);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
-            const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
-            const int monitorH = static_cast<int>(roundHalfEven(monitor.height / platform().TwipsPerPixelY()));
+            const int monitorH = static_cast<int>(roundHalfEven(monitor.height / st.twipsPerPixelY));
             if (levelScrolls(h, monitorH)) {
                 y = static_cast<float>(monitor.top);  // from the monitor's top edge down to its bottom
                 scroll = std::make_shared<LevelScrollView>();
@@ -89,12 +93,18 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
                 rows = shownRows(*scroll);
             }
 
-            st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth);
-            const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
+            st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth, m);
+            const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows, m);
             widthTwips = levelWidthTwips(wmenu, st.twipsPerPixelX);
+            // Never wider than the monitor's work area: the rows keep their arrow's room at the
+            // end and a caption that does not fit ends with an ellipsis.
+            if (widthTwips > monitor.workWidth && monitor.workWidth > 0) {
+                widthTwips = static_cast<std::int32_t>(monitor.workWidth);
+                st.look.captionEndRoom = static_cast<std::int32_t>(roundHalfEven(arrow)) + m.arrowEnd() + 4;
+            }
             heightTwips = levelHeightTwips(h, st.twipsPerPixelY);
             // The twips the window will answer: whole pixels times the twips per pixel.
-            const int tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
+            const double tpx = Form::twipsPerPixelX(), tpy = Form::twipsPerPixelY();
             wantW = std::max(static_cast<int>(roundHalfEven(double(widthTwips) / tpx)), 0) * double(tpx);
             wantH = std::max(static_cast<int>(roundHalfEven(double(heightTwips) / tpy)), 0) * double(tpy);
             place = PlaceMenuWindow(wantW, wantH, x, y, st.look.rightToLeft, st.look.menuShadows, hWndParentMenu);

@@ -31,7 +31,7 @@ struct ShowLevelState {
     // fills in iconColumnWidth (written back: m_IconColumnWidth is the value of the last level
     // built), placedLeft and the rows, and hands the whole look to the window.
     LevelLook look = controlLook();
-    std::int16_t twipsPerPixelX = 15, twipsPerPixelY = 15;
+    double twipsPerPixelX = 15, twipsPerPixelY = 15;  // exact: 7.5 at 192 DPI
     std::int32_t toolTipPreTime = 1000, toolTipPostTime = 3000;
     Handle hWndControl = 0;
     const cMemDC* margins = nullptr;

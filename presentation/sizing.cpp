@@ -12,9 +12,10 @@ std::int16_t rowHeight(std::int32_t textHeight, std::int16_t imageHeight) {
     return textHeight > imageHeight ? checkedInt16(textHeight) : imageHeight;
 }
 
-std::int16_t iconColumnWidth(std::int16_t imageWidth) {
-    std::int16_t c = addInt16(imageWidth, 8);
-    return c < 24 ? std::int16_t{24} : c;
+std::int16_t iconColumnWidth(std::int16_t imageWidth, const LookMetrics& m) {
+    std::int16_t c = addInt16(imageWidth, checkedInt16(m.iconColumnPad()));
+    const std::int16_t least = checkedInt16(m.iconColumnMin());
+    return c < least ? least : c;
 }
 
 const LevelRow* RowLayout::find(std::int16_t item) const {
@@ -57,15 +58,15 @@ std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t s, st
     return levelHeight(layOutRows(items, s, hrow), shadows);
 }
 
-std::int32_t levelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows) {
+std::int32_t levelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows, const LookMetrics& m) {
     const auto wc = static_cast<std::int32_t>(roundHalfEven(static_cast<double>(widestText) + arrowWidth));
-    return c + wc + 12 + (shadows ? 3 : 0);
+    return c + wc + m.captionInset() + (shadows ? 3 : 0);
 }
 
-std::int32_t levelWidthTwips(std::int32_t w, std::int16_t tppX) {
+std::int32_t levelWidthTwips(std::int32_t w, double tppX) {
     return static_cast<std::int32_t>(roundHalfEven(static_cast<double>(w) * 1.15 * tppX));
 }
 
-std::int32_t levelHeightTwips(std::int32_t h, std::int16_t tppY) { return h * tppY; }
+double levelHeightTwips(std::int32_t h, double tppY) { return h * tppY; }
 
 }  // namespace vm

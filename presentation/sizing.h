@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "presentation/metrics.h"
+
 namespace vm {
 
 // Half-spacing above a row, also the unit of separator height: round((S - 1) / 2 + 1).
@@ -14,8 +16,8 @@ std::int16_t halfSpacing(std::int16_t spacing);
 std::int16_t firstRowTop(std::int16_t spacing);
 // The larger of the text height and the icon height (the icon wins a tie).
 std::int16_t rowHeight(std::int32_t textHeight, std::int16_t imageHeight);
-// m_ImageWidth + 8, but at least 24.
-std::int16_t iconColumnWidth(std::int16_t imageWidth);
+// m_ImageWidth + 8, but at least 24 (both scaled to the level's DPI).
+std::int16_t iconColumnWidth(std::int16_t imageWidth, const LookMetrics& m = {});
 
 struct SizingRow {
     bool visible = true;
@@ -63,12 +65,13 @@ std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t spaci
                          bool shadows);
 std::int32_t levelHeight(const RowLayout& rows, bool shadows);
 
-// Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12, 3 more with shadows.
-std::int32_t levelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows);
+// Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12 (scaled), 3 more with shadows.
+std::int32_t levelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows,
+                        const LookMetrics& m = {});
 
 // The window's size in twips: the width with the 15 % of free row end, in double precision;
 // the height as a Long (a tall level is no overflow).
-std::int32_t levelWidthTwips(std::int32_t levelWidth, std::int16_t twipsPerPixelX);
-std::int32_t levelHeightTwips(std::int32_t levelHeight, std::int16_t twipsPerPixelY);
+std::int32_t levelWidthTwips(std::int32_t levelWidth, double twipsPerPixelX);
+double levelHeightTwips(std::int32_t levelHeight, double twipsPerPixelY);
 
 }  // namespace vm

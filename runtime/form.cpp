@@ -52,7 +52,7 @@ int buttonMask(std::uintptr_t w) {
     return b;
 }
 
-int toPixels(double twips, int tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
+int toPixels(double twips, double tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
 
 void outline(Handle dc, int x1, int y1, int x2, int y2, Color c) {
     Platform& p = platform();
@@ -648,8 +648,8 @@ void Form::SetFontStrikethrough(bool b) {
 
 // ---------------------------------------------------------------- position and size
 
-int Form::twipsPerPixelX() { return static_cast<int>(roundHalfEven(platform().TwipsPerPixelX())); }
-int Form::twipsPerPixelY() { return static_cast<int>(roundHalfEven(platform().TwipsPerPixelY())); }
+double Form::twipsPerPixelX() { return platform().TwipsPerPixelX(); }
+double Form::twipsPerPixelY() { return platform().TwipsPerPixelY(); }
 
 double Form::Left() {
     Rect r;

@@ -86,8 +86,10 @@ public:
     void Move(double left, double top, double width, double height);  // twips
     int ScaleWidth();   // client width, pixels
     int ScaleHeight();  // client height, pixels
-    static int twipsPerPixelX();  // the screen's, rounded half to even to an integer
-    static int twipsPerPixelY();
+    // The screen's exact 1440 / DPI (7.5 at 192 DPI): a rounded ratio would misplace every window
+    // at a DPI that does not divide 1440.
+    static double twipsPerPixelX();
+    static double twipsPerPixelY();
 
     void Show();  // SW_SHOW; topmost no-activate shows are the caller's SetWindowPos
     void Hide();

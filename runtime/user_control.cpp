@@ -7,7 +7,7 @@ namespace vm {
 
 namespace {
 
-int toPixels(double twips, int tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
+int toPixels(double twips, double tpp) { return static_cast<int>(roundHalfEven(twips / tpp)); }
 
 bool sameNameNoCase(const std::u16string& a, std::u16string_view b) {
     if (a.size() != b.size()) return false;

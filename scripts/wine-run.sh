@@ -31,4 +31,13 @@ for a in "$@"; do
   esac
 done
 
-exec "$loader" "${args[@]}"
+if [[ -z "${VM_DPI:-}" || "${VM_DPI}" == 96 ]]; then
+  exec "$loader" "${args[@]}"
+fi
+WINEPREFIX="$(bash "$here/wine-dpi-prefix.sh" "$WINEPREFIX" "$VM_DPI")"
+export WINEPREFIX
+rc=0
+"$loader" "${args[@]}" || rc=$?
+# The next program on this display runs on another prefix and server: none of this one's is left.
+wineserver -k 2>/dev/null || true
+exit "$rc"

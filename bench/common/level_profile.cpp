@@ -61,9 +61,9 @@ StepTimes profileLevel(const std::vector<PaintItem>& items, int x, int y, bool f
         step("arrow width (remembered per thread), scratch DC released");
         st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth);
         const std::int32_t wmenu = levelWidth(st.look.iconColumnWidth, widest, arrow, st.look.menuShadows);
-        const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
-        const double wt = roundHalfEven(levelWidthTwips(wmenu, st.twipsPerPixelX) / double(tx)) * tx;
-        const double ht = roundHalfEven(levelHeightTwips(h, st.twipsPerPixelY) / double(ty)) * ty;
+        const double tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
+        const double wt = roundHalfEven(levelWidthTwips(wmenu, st.twipsPerPixelX) / tx) * tx;
+        const double ht = roundHalfEven(levelHeightTwips(h, st.twipsPerPixelY) / ty) * ty;
         place = PlaceMenuWindow(wt, ht, xt, yt, st.look.rightToLeft, st.look.menuShadows, 0);
         const int left = static_cast<int>(roundHalfEven(place.x / tx)), top = static_cast<int>(roundHalfEven(place.y / ty));
         w->SetInitialRect(Rect{left, top, left + static_cast<int>(wt / tx), top + static_cast<int>(ht / ty)});

@@ -57,8 +57,8 @@ ShowLevelState levelState() {
     ShowLevelState st;
     st.defaultFont = std::make_shared<Font>();
     st.look.menuShadows = true;
-    st.twipsPerPixelX = static_cast<std::int16_t>(roundHalfEven(p.TwipsPerPixelX()));
-    st.twipsPerPixelY = static_cast<std::int16_t>(roundHalfEven(p.TwipsPerPixelY()));
+    st.twipsPerPixelX = p.TwipsPerPixelX();
+    st.twipsPerPixelY = p.TwipsPerPixelY();
     st.margins = gMargins.get();
     return st;
 }

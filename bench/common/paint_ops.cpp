@@ -58,7 +58,7 @@ constexpr std::int32_t kStyle = tsMSIE, kTheme = XPBlue;  // the control's defau
 std::shared_ptr<Form> shadowTarget(int x, int y, int w, int h) {
     auto f = std::make_shared<Form>();
     f->Load();
-    const int tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
+    const double tx = Form::twipsPerPixelX(), ty = Form::twipsPerPixelY();
     f->Move(x * tx, y * ty, w * tx, h * ty);
     f->SetBackColor(rgb(255, 255, 255));
     return f;

@@ -48,6 +48,10 @@ void OffscreenPlatform::setMonitors(const std::vector<Rect>& rects, const std::v
     rebuildDesktop();
 }
 
+void OffscreenPlatform::setMonitorDpi(std::size_t i, int dpi) {
+    if (i < monitors_.size()) monitors_[i].dpi = dpi;
+}
+
 bool OffscreenPlatform::onMonitor(int x, int y) const {
     return std::any_of(monitors_.begin(), monitors_.end(), [&](const Monitor& m) { return m.rect.contains({x, y}); });
 }
@@ -100,7 +104,7 @@ Handle OffscreenPlatform::MonitorFromWindow(Handle hwnd, std::uint32_t flags) {
 bool OffscreenPlatform::GetMonitorInfo(Handle monitor, MonitorInfo& out) {
     for (const Monitor& m : monitors_)
         if (m.handle == monitor) {
-            out = MonitorInfo{m.rect, m.work, &m == &monitors_.front()};
+            out = MonitorInfo{m.rect, m.work, &m == &monitors_.front(), m.dpi};
             return true;
         }
     return false;

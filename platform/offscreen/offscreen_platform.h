@@ -189,6 +189,9 @@ public:
     // not overlap. Each one's work area is the whole monitor unless given.
     void setMonitors(const std::vector<Rect>& monitors, const std::vector<Rect>& workAreas = {});
     Rect virtualScreen() const { return virtual_; }  // the bounding box of every monitor
+    // Gives monitor i (in setMonitors' order) a DPI of its own, as a per-monitor-aware system
+    // does; 0 (the default) leaves it at the system's.
+    void setMonitorDpi(std::size_t i, int dpi);
     void setTwipsPerPixel(double x, double y) { twipsX_ = x; twipsY_ = y; }
     void setDesktopColor(Color c);
     void setDesktopPattern(std::function<Color(int x, int y)> pattern);  // default: defaultDesktopPixel
@@ -353,6 +356,7 @@ private:
     struct Monitor {
         Handle handle = 0;
         Rect rect, work;
+        int dpi = 0;
     };
     std::vector<Monitor> monitors_;  // front = primary
     Rect virtual_;                   // the desktop surface covers this, from its top-left corner

@@ -1,6 +1,6 @@
 // Fonts and text of the offscreen desktop: the fixed metrics of text_metrics.h, extents, DrawText
-// (alignment, single and multiple lines, DT_CALCRECT, ampersand prefixes, DT_WORD_ELLIPSIS),
-// TextOutA and ExtTextOutW, with glyphs drawn in the text colour.
+// (alignment, single and multiple lines, DT_CALCRECT, ampersand prefixes, DT_WORD_ELLIPSIS and
+// DT_END_ELLIPSIS), TextOutA and ExtTextOutW, with glyphs drawn in the text colour.
 //
 // DrawText details that follow the real call:
 //  - "&x" draws x underlined, "&&" draws one "&", a lone "&" at the very end is drawn as it is;
@@ -10,7 +10,8 @@
 //    alignment, and draws nothing. The result is the height of the text.
 //  - DT_WORD_ELLIPSIS, when a line is wider than the rectangle: the longest run of leading
 //    characters that fits together with "..." is kept and "..." appended ("Hello worl..."); when
-//    not even one character fits, "..." alone. The prefix is taken out first.
+//    not even one character fits, "..." alone. The prefix is taken out first. DT_END_ELLIPSIS
+//    cuts the same way (the real call cuts a word only with it; here both cut characters).
 //  - DT_CENTER puts the line at (left + right - width) / 2, DT_RIGHT at right - width;
 //    DT_VCENTER (single line) at top + (height of rectangle - line height) / 2.
 //  - Output is clipped to the rectangle; in the opaque background mode (the default) the text's
@@ -302,7 +303,7 @@ int OffscreenPlatform::drawTextImpl(Handle hdc, std::u16string_view text, Rect& 
             }
         }
         int width = offscreen::textWidth(line, m);
-        if ((format & dt::DT_WORD_ELLIPSIS) && width > rectW) {
+        if ((format & (dt::DT_WORD_ELLIPSIS | dt::DT_END_ELLIPSIS)) && width > rectW) {
             const int dots = offscreen::textWidth(u"...", m);
             size_t keep = 0;
             int w = 0;

@@ -25,7 +25,8 @@ bool Win32Platform::GetMonitorInfo(Handle monitor, MonitorInfo& out) {
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     if (!monitor || !::GetMonitorInfoW(reinterpret_cast<HMONITOR>(monitor), &mi)) return false;
-    out = MonitorInfo{rectOf(mi.rcMonitor), rectOf(mi.rcWork), (mi.dwFlags & MONITORINFOF_PRIMARY) != 0};
+    // dpi 0: the server declares no per-monitor awareness, so every monitor answers the system's.
+    out = MonitorInfo{rectOf(mi.rcMonitor), rectOf(mi.rcWork), (mi.dwFlags & MONITORINFOF_PRIMARY) != 0, 0};
     return true;
 }
 

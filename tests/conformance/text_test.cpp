@@ -186,19 +186,31 @@ TEST_F(Text, TextIsClippedToTheRectangle) {
     EXPECT_LE(ink.right, 12);
 }
 
-TEST_F(Text, WordEllipsisKeepsTheLongestLeadingTextThatFitsWithDots) {
+TEST_F(Text, EllipsesKeepTheLongestLeadingTextThatFitsWithDots) {
     Canvas c(P(), 8, 8);
     P().SelectObject(c.dc, font(u"MS Sans Serif", 8.25));
     const std::u16string s = u"Hello world again";
     const int dots = extent(c.dc, u"...").cx;
-    for (int width : {20, 40, 55, 70}) {
-        SCOPED_TRACE(width);
-        int got = calcWidth(c.dc, s, dt::DT_WORD_ELLIPSIS, width);
-        size_t k = 0;
-        while (k < s.size() && extent(c.dc, s.substr(0, k + 1)).cx + dots <= width) ++k;
-        EXPECT_EQ(got, (k ? extent(c.dc, s.substr(0, k)).cx : 0) + dots);
+    for (std::uint32_t format : {dt::DT_WORD_ELLIPSIS, dt::DT_END_ELLIPSIS}) {
+        SCOPED_TRACE(format);
+        for (int width : {20, 40, 55, 70}) {
+            SCOPED_TRACE(width);
+            int got = calcWidth(c.dc, s, format, width);
+            size_t k = 0;
+            while (k < s.size() && extent(c.dc, s.substr(0, k + 1)).cx + dots <= width) ++k;
+            EXPECT_EQ(got, (k ? extent(c.dc, s.substr(0, k)).cx : 0) + dots);
+        }
+        EXPECT_EQ(calcWidth(c.dc, s, format, 500), extent(c.dc, s).cx);  // fits: unchanged
     }
-    EXPECT_EQ(calcWidth(c.dc, s, dt::DT_WORD_ELLIPSIS, 500), extent(c.dc, s).cx);  // fits: unchanged
+}
+
+TEST_F(Text, AnEndEllipsisCutsAWordLongerThanTheRectangle) {
+    Canvas c(P(), 8, 8);
+    P().SelectObject(c.dc, font(u"MS Sans Serif", 8.25));
+    const std::u16string s(400, u'W');
+    const int got = calcWidth(c.dc, s, dt::DT_END_ELLIPSIS, 120);
+    EXPECT_LE(got, 120);
+    EXPECT_GT(got, 120 - extent(c.dc, u"W").cx - extent(c.dc, u"...").cx);
 }
 
 TEST_F(Text, TextOutDrawsInTheTextColour) {
