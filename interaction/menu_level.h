@@ -99,6 +99,18 @@ public:
 
     // ---- fields beyond the painting ones ----
     std::shared_ptr<cMemDC> lhdcInFreqArrowMem;
+
+    static constexpr std::uintptr_t kLeaveTimerId = 1;
+
+protected:
+    void OnLoad() override;
+    void OnUnload() override;
+    void Paint() override {}  // the first paint is taken from the routed WM_PAINT
+
+private:
+    friend struct LevelView;  // the suites' read-only view (tests/support/level_view.h)
+
+    // The design's state of a level's cascade, keys, tooltip and pointer.
     std::int32_t m_PendingX = 0, m_PendingY = 0;
     std::u16string m_PendingKey;
     std::u16string m_PendingSubMenu;
@@ -111,14 +123,6 @@ public:
     float m_LastX = 0, m_LastY = 0;
     bool m_MouseInside = false;
 
-    static constexpr std::uintptr_t kLeaveTimerId = 1;
-
-protected:
-    void OnLoad() override;
-    void OnUnload() override;
-    void Paint() override {}  // the first paint is taken from the routed WM_PAINT
-
-private:
     const tMenuItemInfo& item(std::int16_t i) const { return menuInfo().cMMenuItems[static_cast<std::size_t>(i)]; }
     std::int16_t itemCount() const;
     bool selectable(std::int16_t i) const;

@@ -14,6 +14,7 @@
 #include "interaction/host_monitor.h"
 #include "interaction/hooks.h"
 #include "tests/support/hook_view.h"
+#include "tests/support/level_view.h"
 #include "interaction/menu_level.h"
 #include "interaction/menu_lifetime.h"
 #include "interaction/menu_owner.h"

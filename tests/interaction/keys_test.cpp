@@ -77,7 +77,7 @@ TEST_F(Keys, SelectNextOnALevelWithoutSelectableItems) {
     l->m_CurItem = 0;
     l->SelectNext();
     EXPECT_EQ(l->m_CurItem, 0);
-    EXPECT_TRUE(l->m_Wrapped);
+    EXPECT_TRUE(LevelView::wrapped(*l));
     l->SelectPrevious();
     EXPECT_EQ(l->m_CurItem, 0);
 }

@@ -75,7 +75,7 @@ TEST_F(Pointer, LeavingForMoreThanTenMsAndComingBackRaisesAgain) {
     EXPECT_EQ(l->m_CurItem, 1);  // the leave test runs every 10 ms
     input->Advance(10);
     EXPECT_EQ(l->m_CurItem, -1);
-    EXPECT_FALSE(l->m_TrackTimerOn);
+    EXPECT_FALSE(LevelView::trackTimerOn(*l));
     EXPECT_EQ(levelCount(), 1u);  // leaving closes nothing
     moveTo(*l, 32, rowMid(1));  // (the very same position would be dropped as a duplicate move)
     EXPECT_EQ(c->names(), (std::vector<std::string>{"Move1", "Move1"}));
@@ -241,7 +241,7 @@ TEST_F(Pointer, ReplacingAChildWaitsOneTimerPeriod) {
     EXPECT_EQ(l->childPhase(), ChildPhase::ChildPending);
     EXPECT_FALSE(desk.IsWindow(first));
     EXPECT_EQ(l->m_hWndChild, 0);  // the parent names no dead child meanwhile
-    EXPECT_EQ(l->m_PendingSubMenu, u"Sub2");
+    EXPECT_EQ(LevelView::pendingSubMenu(*l), u"Sub2");
     input->Advance(20);
     EXPECT_EQ(levelCount(), 1u);
     input->Advance(10);

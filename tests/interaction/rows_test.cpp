@@ -69,7 +69,7 @@ TEST_F(Rows, PaintedRowsAreTheRowsThatHit) {
         std::map<int, std::set<int>> hits;
         for (int y = 0; y < H; ++y) {
             l->m_CurItem = -1;
-            l->m_LastY = -1;
+            LevelView::forgetLastPointer(*l);
             l->MouseMove(0, 0, 40, static_cast<float>(y));
             if (l->m_CurItem > 0) hits[l->m_CurItem].insert(y);
             const std::int16_t pressed = l->ItemFromY(static_cast<float>(y));
@@ -87,7 +87,7 @@ TEST_F(Rows, PaintedRowsAreTheRowsThatHit) {
             for (int y : baseInk[k]) EXPECT_TRUE(hits[i].count(y)) << "base caption row " << y << " selects another item";
 
             l->m_CurItem = -1;
-            l->m_LastY = -1;
+            LevelView::forgetLastPointer(*l);
             l->MouseMove(0, 0, 40, static_cast<float>(first));
             ASSERT_EQ(l->m_CurItem, i);
             const std::set<int> filled = rowsWith(desk, dc, 3, 5, H, fill);

@@ -24,7 +24,7 @@ TEST_F(Tips, ColdWaitingWarmWithTheExactDelays) {
     input->Advance(25);   // one display tick
     ASSERT_TRUE(c->tip.m_ToolTipForm);
     EXPECT_EQ(c->tip.m_ToolTipForm->txtToolTip.Caption(), u"tip B");
-    EXPECT_EQ(l->m_TipItem, 2);
+    EXPECT_EQ(LevelView::tipItem(*l), 2);
     moveTo(*l, 31, rowMid(2));  // within the item: no change
     EXPECT_TRUE(c->tip.m_ToolTipForm);
     moveTo(*l, 30, rowMid(1));  // the old one goes at once, the new one after one tick
@@ -38,7 +38,7 @@ TEST_F(Tips, ColdWaitingWarmWithTheExactDelays) {
     input->Advance(1);    // post-delay over: gone
     EXPECT_FALSE(c->tip.m_ToolTipForm);
     EXPECT_EQ(l->tipPhase(), TipPhase::Cold);
-    EXPECT_EQ(l->m_TipItem, -1);
+    EXPECT_EQ(LevelView::tipItem(*l), -1);
 }
 
 TEST_F(Tips, ItemWithoutTextWarmsAndCoolsShowingNothing) {
