@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/control_error.h"
+#include "runtime/drawing_objects.h"
 #include "runtime/ole_color.h"
 #include "presentation/arrow_glyph.h"
 #include "presentation/level_colours.h"
@@ -149,9 +150,8 @@ void DrawCheckGlyph(Handle hdc, int left, int right, int top, int bottom, bool e
 Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, PainterSide side) {
     // The arrow font is selected in and out around the glyph: the window's own font, whatever the
     // side, is exactly what it was before.
-    Platform& p = platform();
     const Handle hdc = w.hDC();
-    const Handle previous = p.SelectObject(hdc, w.ArrowFont());
+    const Selection arrowFont(hdc, w.ArrowFont());
     const Size glyph = arrowGlyphExtent(hdc, "4");
     const int aw = glyph.cx;
     const int gh = glyph.cy;  // the glyph's own height, which may pass the line
@@ -161,7 +161,6 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
     const int x = !look.rightToLeft ? rnd(w.ScaleWidth() - aw - edge) : edge;
     w.AboutToDraw(Rect{x, y, x + aw, y + gh});
     drawArrowGlyph(hdc, x, y, !look.rightToLeft ? '4' : '3');
-    if (previous) p.SelectObject(hdc, previous);
     return Rect{x, y, x + aw, y + gh};
 }
 
@@ -329,10 +328,8 @@ bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintI
         }
         if (item->style == tsSubMenu) {
             if (arrowHeight < 0) {
-                Platform& p = platform();
-                const Handle previous = p.SelectObject(hdc, w.ArrowFont());
+                const Selection arrowFont(hdc, w.ArrowFont());
                 arrowHeight = arrowGlyphExtent(hdc, "4").cy;
-                if (previous) p.SelectObject(hdc, previous);
             }
             const int y = arrowTop(Rect{0, at.yt, 0, at.yt + ht}, arrowHeight);
             cover(y, y + arrowHeight);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/drawing_objects.h"
 #include "presentation/form_canvas.h"
 #include "presentation/item_paint.h"
 #include "presentation/placement.h"
@@ -50,35 +51,25 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
             const ScreenTwips monitor = MonitorTwipsForLevel(x, y, hWndParentMenu);
             const LookMetrics& m = st.look.metrics = metricsAtDpi(monitor.dpi);
             st.look.spacing = checkedInt16(m.scale(st.look.spacing));
-            Platform& p = platform();
-            const Handle screen = p.GetDC(0);
-            const Handle hdc = p.CreateCompatibleDC(screen);
-            const FontDesc itemDesc = platformFontDesc(itemFont);
-            const Handle hfont = p.CreateFont(itemDesc);
-            const Handle oldFont = p.SelectObject(hdc, hfont);
             std::int16_t hrow = 0;
             std::int32_t widest = 0;
             float arrow = 0;
-            auto release = [&] {
-                if (oldFont) p.SelectObject(hdc, oldFont);
-                if (hfont) p.DeleteObject(hfont);
-                p.DeleteDC(hdc);
-                p.ReleaseDC(0, screen);
-            };
-            try {
+            {
+                // A scratch DC with the item font, released whatever ends the measuring.
+                const MemoryDC scratch = MemoryDC::forScreen();
+                const Handle hdc = scratch.get();
+                const FontDesc itemDesc = platformFontDesc(itemFont);
+                const DrawingObject hfont(platform().CreateFont(itemDesc));
+                const Selection fontIn(hdc, hfont.get());
                 hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
                 // Widths the item font measured before are not measured again.
-                TextWidths widthOf(hdc, hfont && oldFont ? &itemDesc : nullptr);
+                TextWidths widthOf(hdc, fontIn.holds() ? &itemDesc : nullptr);
                 for (const PaintItem& it : menu.items) {
                     const std::int32_t wText = widthOf(it.caption) + widthOf(it.hotKey) + m.captionInset();
                     if (wText > widest) widest = wText;
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
-            } catch (...) {
-                release();  // the scratch DC goes whatever ends the measuring; the error goes on
-                throw;
             }
-            release();
             rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
             std::int32_t h = levelHeight(*rows, st.look.menuShadows);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
