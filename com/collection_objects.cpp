@@ -195,80 +195,81 @@ private:
     std::shared_ptr<cPopMenuItems> m_;
 };
 
-enum : DISPID {
-    kCaption = 0x6803000E, kChecked = 0x6803000D, kEnabled = 0x6803000C, kForeColor = 0x6803000B,
-    kFontBold = 0x6803000A, kFontItalic = 0x68030009, kFontStrike = 0x68030008, kFontUnderline = 0x68030007,
-    kHotKey = 0x68030006, kIconIndex = 0x68030005, kInfrequent = 0x68030004, kKey = 0x68030003, kTag = 0x68030002,
-    kToolTipText = 0x68030001, kVisible = 0x68030000,
+// How each kind of item property travels: its type in the interface's methods, how a call
+// through those methods packs and unpacks it, and how the dispatch reads a written value and
+// answers a read.
+template <class Kind>
+struct Wire;
+
+template <>
+struct Wire<itemkind::String> {
+    using Raw = BSTR;
+    static HRESULT take(VARIANT& r, BSTR* v) { return takeStr(r, v); }
+    static VARIANT arg(BSTR v) { return argStr(v); }
+    static std::u16string read(Invocation& c) { return c.str(0); }
+    static void answer(Invocation& c, const std::u16string& v) { c.returnStr(v); }
+};
+
+template <>
+struct Wire<itemkind::Boolean> {
+    using Raw = VARIANT_BOOL;
+    static HRESULT take(VARIANT& r, VARIANT_BOOL* v) { return takeBool(r, v); }
+    static VARIANT arg(VARIANT_BOOL v) { return argBool(v); }
+    static VBool read(Invocation& c) { return c.args.at(0).boolVal; }
+    static void answer(Invocation& c, VBool v) { c.returnBool(v != VFalse); }
+};
+
+template <>
+struct Wire<itemkind::Colour> {
+    using Raw = OLE_COLOR;
+    static HRESULT take(VARIANT& r, OLE_COLOR* v) { return takeUI4(r, reinterpret_cast<ULONG*>(v)); }
+    static VARIANT arg(OLE_COLOR v) { return argUI4(v); }
+    static OleColor read(Invocation& c) { return c.ui4(0); }
+    // A colour goes to late-bound callers as the Long of the same bits.
+    static void answer(Invocation& c, OleColor v) { c.returnI4(static_cast<std::int32_t>(v)); }
+};
+
+template <>
+struct Wire<itemkind::Long> {
+    using Raw = LONG;
+    static HRESULT take(VARIANT& r, LONG* v) { return takeI4(r, v); }
+    static VARIANT arg(LONG v) { return argI4(v); }
+    static std::int32_t read(Invocation& c) { return c.i4(0); }
+    static void answer(Invocation& c, std::int32_t v) { c.returnI4(v); }
 };
 
 class MenuItemObject : public DualObject<_cPopMenuItem, &IID__cPopMenuItem> {
 public:
     explicit MenuItemObject(std::shared_ptr<cPopMenuItem> m) : m_(std::move(m)) {}
 
-#define VM_BOOL_PROP(Name, Id)                                                                           \
-    STDMETHODIMP get_##Name(VARIANT_BOOL* v) override {                                                 \
-        return get(Id, [&](VARIANT& r) { return takeBool(r, v); });                                      \
-    }                                                                                                    \
-    STDMETHODIMP put_##Name(VARIANT_BOOL v) override { return put(Id, argBool(v)); }
-#define VM_STR_PROP(Name, Id)                                                                            \
-    STDMETHODIMP get_##Name(BSTR* v) override {                                                         \
-        return get(Id, [&](VARIANT& r) { return takeStr(r, v); });                                       \
-    }                                                                                                    \
-    STDMETHODIMP put_##Name(BSTR v) override { return put(Id, argStr(v)); }
-
-    VM_STR_PROP(Caption, kCaption)
-    VM_BOOL_PROP(Checked, kChecked)
-    VM_BOOL_PROP(Enabled, kEnabled)
-    STDMETHODIMP get_ForeColor(OLE_COLOR* v) override {
-        return get(kForeColor, [&](VARIANT& r) { return takeUI4(r, reinterpret_cast<ULONG*>(v)); });
+    // The interface's get_/put_ methods, each a call through invokeMember with the property's id.
+#define VM_ITEM_GET(Name, Routine, Field, Type, Kind, Dispid)                    \
+    STDMETHODIMP get_##Name(Wire<Kind>::Raw* v) override {                      \
+        return get(Dispid, [&](VARIANT& r) { return Wire<Kind>::take(r, v); }); \
     }
-    STDMETHODIMP put_ForeColor(OLE_COLOR v) override { return put(kForeColor, argUI4(v)); }
-    VM_BOOL_PROP(FontBold, kFontBold)
-    VM_BOOL_PROP(FontItalic, kFontItalic)
-    VM_BOOL_PROP(FontStrikeThrough, kFontStrike)
-    VM_BOOL_PROP(FontUnderline, kFontUnderline)
-    VM_STR_PROP(HotKey, kHotKey)
-    STDMETHODIMP get_IconIndex(LONG* v) override {
-        return get(kIconIndex, [&](VARIANT& r) { return takeI4(r, v); });
-    }
-    STDMETHODIMP put_IconIndex(LONG v) override { return put(kIconIndex, argI4(v)); }
-    VM_BOOL_PROP(Infrequent, kInfrequent)
-    STDMETHODIMP get_Key(BSTR* v) override {
-        return get(kKey, [&](VARIANT& r) { return takeStr(r, v); });
-    }
-    VM_STR_PROP(Tag, kTag)
-    VM_STR_PROP(ToolTipText, kToolTipText)
-    VM_BOOL_PROP(Visible, kVisible)
-#undef VM_BOOL_PROP
-#undef VM_STR_PROP
+#define VM_ITEM_GET_PUT(Name, Routine, Field, Type, ArgType, Store, Kind, Dispid) \
+    VM_ITEM_GET(Name, Routine, Field, Type, Kind, Dispid)                         \
+    STDMETHODIMP put_##Name(Wire<Kind>::Raw v) override { return put(Dispid, Wire<Kind>::arg(v)); }
+    VM_ITEM_PROPERTIES(VM_ITEM_GET_PUT, VM_ITEM_GET)
+#undef VM_ITEM_GET_PUT
+#undef VM_ITEM_GET
 
     void invokeMember(Invocation& c) override {
         const bool put = c.kind == INVOKE_PROPERTYPUT;
         cPopMenuItem& m = *m_;
-        auto b = [&](VBool v) { c.returnBool(v != VFalse); };
         switch (c.id) {
-            case kCaption: put ? m.SetCaption(c.str(0)) : c.returnStr(m.Caption()); return;
-            case kChecked: put ? m.SetChecked(c.args.at(0).boolVal) : b(m.Checked()); return;
-            case kEnabled: put ? m.SetEnabled(c.args.at(0).boolVal) : b(m.Enabled()); return;
-            case kForeColor:
-                // A colour goes to late-bound callers as the Long of the same bits.
-                put ? m.SetForeColor(c.ui4(0)) : c.returnI4(static_cast<std::int32_t>(m.ForeColor()));
-                return;
-            case kFontBold: put ? m.SetFontBold(c.args.at(0).boolVal) : b(m.FontBold()); return;
-            case kFontItalic: put ? m.SetFontItalic(c.args.at(0).boolVal) : b(m.FontItalic()); return;
-            case kFontStrike: put ? m.SetFontStrikeThrough(c.args.at(0).boolVal) : b(m.FontStrikeThrough()); return;
-            case kFontUnderline: put ? m.SetFontUnderline(c.args.at(0).boolVal) : b(m.FontUnderline()); return;
-            case kHotKey: put ? m.SetHotKey(c.str(0)) : c.returnStr(m.HotKey()); return;
-            case kIconIndex: put ? m.SetIconIndex(c.i4(0)) : c.returnI4(m.IconIndex()); return;
-            case kInfrequent: put ? m.SetInfrequent(c.args.at(0).boolVal) : b(m.Infrequent()); return;
-            case kKey:
-                if (put) noMember();
-                c.returnStr(m.Key());
-                return;
-            case kTag: put ? m.SetTag(c.str(0)) : c.returnStr(m.Tag()); return;
-            case kToolTipText: put ? m.SetToolTipText(c.str(0)) : c.returnStr(m.ToolTipText()); return;
-            case kVisible: put ? m.SetVisible(c.args.at(0).boolVal) : b(m.Visible()); return;
+#define VM_ITEM_READ_CASE(Name, Routine, Field, Type, Kind, Dispid) \
+    case Dispid:                                                    \
+        if (put) noMember();                                        \
+        Wire<Kind>::answer(c, m.Name());                            \
+        return;
+#define VM_ITEM_CASE(Name, Routine, Field, Type, ArgType, Store, Kind, Dispid)    \
+    case Dispid:                                                                  \
+        put ? m.Set##Name(Wire<Kind>::read(c)) : Wire<Kind>::answer(c, m.Name()); \
+        return;
+            VM_ITEM_PROPERTIES(VM_ITEM_CASE, VM_ITEM_READ_CASE)
+#undef VM_ITEM_CASE
+#undef VM_ITEM_READ_CASE
             default: noMember();
         }
     }

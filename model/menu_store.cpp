@@ -130,48 +130,22 @@ void MenuStore::ClearMenuItems(std::int16_t MenuIndex) {
 
 // ---- accessors ----
 
-#define VM_STORE_ACCESSOR(Name, Field, Type, ArgType)                                            \
-    Type MenuStore::Name(std::int16_t MenuIndex, std::int16_t ItemIndex) const {                 \
-        return ItemRecord(MenuIndex, ItemIndex).Field;                                                  \
-    }                                                                                             \
-    void MenuStore::Set##Name(std::int16_t MenuIndex, std::int16_t ItemIndex, ArgType v) {       \
-        ItemRecord(MenuIndex, ItemIndex).Field = v;                                                     \
+// The position is checked before the value is converted: a bad position raises 9 even when the
+// value would overflow as well.
+#define VM_STORE_READER(Name, Routine, Field, Type, ...)                              \
+    Type MenuStore::Routine(std::int16_t MenuIndex, std::int16_t ItemIndex) const { \
+        return ItemRecord(MenuIndex, ItemIndex).Field;                               \
+    }
+#define VM_STORE_ACCESSORS(Name, Routine, Field, Type, ArgType, Store, ...)                  \
+    VM_STORE_READER(Name, Routine, Field, Type)                                               \
+    void MenuStore::Set##Routine(std::int16_t MenuIndex, std::int16_t ItemIndex, ArgType v) { \
+        auto& field = ItemRecord(MenuIndex, ItemIndex).Field;                                 \
+        field = Store(v);                                                                     \
     }
 
-VM_STORE_ACCESSOR(MenuItemCaption, cMICaption, std::u16string, const std::u16string&)
-VM_STORE_ACCESSOR(MenuItemChecked, cMIChecked, VBool, VBool)
-VM_STORE_ACCESSOR(MenuItemForeColor, cMIForeColor, OleColor, OleColor)
-VM_STORE_ACCESSOR(MenuItemFontBold, cMIFontBold, VBool, VBool)
-VM_STORE_ACCESSOR(MenuItemFontItalic, cMIFontItalic, VBool, VBool)
-VM_STORE_ACCESSOR(MenuItemFontStrikeThrough, cMIFontStrikeThrough, VBool, VBool)
-VM_STORE_ACCESSOR(MenuItemFontUnderline, cMIFontUnderline, VBool, VBool)
-VM_STORE_ACCESSOR(MenuItemHotKey, cMIHotKey, std::u16string, const std::u16string&)
-VM_STORE_ACCESSOR(MenuItemInfrequent, cMIInfrequent, VBool, VBool)
-VM_STORE_ACCESSOR(MenuItemTag, cMITag, std::u16string, const std::u16string&)
-VM_STORE_ACCESSOR(MenuItemToolTipText, cMIToolTipText, std::u16string, const std::u16string&)
-VM_STORE_ACCESSOR(MenuItemVisible, cMIVisible, VBool, VBool)
+VM_ITEM_PROPERTIES(VM_STORE_ACCESSORS, VM_STORE_READER)
 
-#undef VM_STORE_ACCESSOR
-
-VBool MenuStore::MenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
-    return ItemRecord(MenuIndex, ItemIndex).cMIEnabled;
-}
-
-void MenuStore::SetMenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v) {
-    ItemRecord(MenuIndex, ItemIndex).cMIEnabled = v != 0 ? VTrue : VFalse;
-}
-
-std::int32_t MenuStore::MenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
-    return ItemRecord(MenuIndex, ItemIndex).cMIIconIndex;
-}
-
-void MenuStore::SetMenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex, std::int32_t v) {
-    tMenuItemInfo& it = ItemRecord(MenuIndex, ItemIndex);
-    it.cMIIconIndex = checkedInt16(v);
-}
-
-std::u16string MenuStore::MenuItemKey(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
-    return ItemRecord(MenuIndex, ItemIndex).cMIKey;
-}
+#undef VM_STORE_ACCESSORS
+#undef VM_STORE_READER
 
 }  // namespace vm

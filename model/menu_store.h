@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/item_properties.h"
 #include "model/menu_types.h"
 
 namespace vm {
@@ -46,35 +47,16 @@ public:
     void ClearMenuItems(std::int16_t MenuIndex);
 
     // ---- item field accessors ----
-    std::u16string MenuItemCaption(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemCaption(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
-    VBool MenuItemChecked(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemChecked(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
-    VBool MenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemEnabled(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);  // non-zero -> True
-    OleColor MenuItemForeColor(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemForeColor(std::int16_t MenuIndex, std::int16_t ItemIndex, OleColor v);
-    VBool MenuItemFontBold(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemFontBold(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
-    VBool MenuItemFontItalic(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemFontItalic(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
-    VBool MenuItemFontStrikeThrough(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemFontStrikeThrough(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
-    VBool MenuItemFontUnderline(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemFontUnderline(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
-    std::u16string MenuItemHotKey(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemHotKey(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
-    std::int32_t MenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemIconIndex(std::int16_t MenuIndex, std::int16_t ItemIndex, std::int32_t v);  // 6 outside Integer
-    VBool MenuItemInfrequent(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemInfrequent(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
-    std::u16string MenuItemKey(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    std::u16string MenuItemTag(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemTag(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
-    std::u16string MenuItemToolTipText(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemToolTipText(std::int16_t MenuIndex, std::int16_t ItemIndex, const std::u16string& v);
-    VBool MenuItemVisible(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
-    void SetMenuItemVisible(std::int16_t MenuIndex, std::int16_t ItemIndex, VBool v);
+    // One reader (MenuItemCaption, ...) and, for all but the key, one writer (SetMenuItemCaption,
+    // ...) per item property: the list and each writer's conversion are in model/item_properties.h.
+#define VM_STORE_READER(Name, Routine, Field, Type, ...) \
+    Type Routine(std::int16_t MenuIndex, std::int16_t ItemIndex) const;
+#define VM_STORE_ACCESSORS(Name, Routine, Field, Type, ArgType, ...) \
+    VM_STORE_READER(Name, Routine, Field, Type)                       \
+    void Set##Routine(std::int16_t MenuIndex, std::int16_t ItemIndex, ArgType v);
+    VM_ITEM_PROPERTIES(VM_STORE_ACCESSORS, VM_STORE_READER)
+#undef VM_STORE_ACCESSORS
+#undef VM_STORE_READER
 
     // Direct record access for the readers (sizing, painting, menu windows, hot keys).
     // Menu positions 1..count, item positions 0..count; 9 outside.

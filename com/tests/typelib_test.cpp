@@ -3,6 +3,9 @@
 // class flags and help strings, as hosts compiled against the library see them.
 #include <gtest/gtest.h>
 
+// The project's headers first: their constants share names with Windows macros.
+#include "model/item_properties.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
@@ -13,6 +16,12 @@
 #include "com/qorBrackenly30.h"
 
 namespace {
+
+// The name the library's reader gives each kind of item property.
+const char* libraryType(vm::itemkind::String) { return "BSTR"; }
+const char* libraryType(vm::itemkind::Boolean) { return "bool"; }
+const char* libraryType(vm::itemkind::Colour) { return "OLE_COLOR"; }
+const char* libraryType(vm::itemkind::Long) { return "long"; }
 
 // The file under test: the built server when there is one, else this executable's own TYPELIB.
 std::wstring libraryPath() {
@@ -244,25 +253,20 @@ TEST_F(TypeLib, CollectionInterfaceMembers) {
     }
 }
 
-TEST_F(TypeLib, ItemInterfaceProperties) {
-    struct Prop {
-        MEMBERID id;
-        const char* name;
-        const char* type;
-        bool let;
-    } props[] = {{0x6803000E, "Caption", "BSTR", true},       {0x6803000D, "Checked", "bool", true},
-                 {0x6803000C, "Enabled", "bool", true},       {0x6803000B, "ForeColor", "OLE_COLOR", true},
-                 {0x6803000A, "FontBold", "bool", true},      {0x68030009, "FontItalic", "bool", true},
-                 {0x68030008, "FontStrikeThrough", "bool", true}, {0x68030007, "FontUnderline", "bool", true},
-                 {0x68030006, "HotKey", "BSTR", true},        {0x68030005, "IconIndex", "long", true},
-                 {0x68030004, "Infrequent", "bool", true},    {0x68030003, "Key", "BSTR", false},
-                 {0x68030002, "Tag", "BSTR", true},           {0x68030001, "ToolTipText", "BSTR", true},
-                 {0x68030000, "Visible", "bool", true}};
+// The one list of item properties that the store, the collection object and the dispatch are
+// built from: the library has each of them with its id and type, and nothing else.
+TEST_F(TypeLib, ItemInterfaceHasThePropertiesOfTheItemTable) {
     Table want;
-    for (auto& p : props) {
-        want[p.id].insert(std::string("get ") + p.name + "() -> " + p.type + "*");
-        if (p.let) want[p.id].insert(std::string("let ") + p.name + "([in] " + p.type + " value)");
-    }
+    auto add = [&](MEMBERID id, const std::string& name, const std::string& type, bool let) {
+        want[id].insert("get " + name + "() -> " + type + "*");
+        if (let) want[id].insert("let " + name + "([in] " + type + " value)");
+    };
+#define VM_READ_ONLY(Name, Routine, Field, Type, Kind, Dispid) add(Dispid, #Name, libraryType(vm::Kind{}), false);
+#define VM_READ_WRITE(Name, Routine, Field, Type, ArgType, Store, Kind, Dispid) \
+    add(Dispid, #Name, libraryType(vm::Kind{}), true);
+    VM_ITEM_PROPERTIES(VM_READ_WRITE, VM_READ_ONLY)
+#undef VM_READ_WRITE
+#undef VM_READ_ONLY
     EXPECT_EQ(want, members(IID__cPopMenuItem));
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "model/item_properties.h"
 #include "model/menu_types.h"
 #include "runtime/automation.h"
 
@@ -119,35 +120,15 @@ public:
         m_ItemIndex = ItemIndex;
     }
 
-    std::u16string Caption();
-    void SetCaption(const std::u16string& v);
-    VBool Checked();
-    void SetChecked(VBool v);
-    VBool Enabled();
-    void SetEnabled(VBool v);  // any non-zero value stores True
-    OleColor ForeColor();
-    void SetForeColor(OleColor v);
-    VBool FontBold();
-    void SetFontBold(VBool v);
-    VBool FontItalic();
-    void SetFontItalic(VBool v);
-    VBool FontStrikeThrough();
-    void SetFontStrikeThrough(VBool v);
-    VBool FontUnderline();
-    void SetFontUnderline(VBool v);
-    std::u16string HotKey();
-    void SetHotKey(const std::u16string& v);
-    std::int32_t IconIndex();
-    void SetIconIndex(std::int32_t v);  // 6 outside the Integer range, the index unchanged
-    VBool Infrequent();
-    void SetInfrequent(VBool v);
-    std::u16string Key();
-    std::u16string Tag();
-    void SetTag(const std::u16string& v);
-    std::u16string ToolTipText();
-    void SetToolTipText(const std::u16string& v);
-    VBool Visible();
-    void SetVisible(VBool v);
+    // One reader per item property and a writer for all but Key, each passing straight to the
+    // store's accessor of the same property (model/item_properties.h).
+#define VM_ITEM_READER(Name, Routine, Field, Type, ...) Type Name();
+#define VM_ITEM_ACCESSORS(Name, Routine, Field, Type, ArgType, ...) \
+    Type Name();                                                     \
+    void Set##Name(ArgType v);
+    VM_ITEM_PROPERTIES(VM_ITEM_ACCESSORS, VM_ITEM_READER)
+#undef VM_ITEM_ACCESSORS
+#undef VM_ITEM_READER
 
     std::int16_t MenuIndex() const { return m_MenuIndex; }
     std::int16_t ItemIndex() const { return m_ItemIndex; }

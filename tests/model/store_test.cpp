@@ -277,6 +277,7 @@ TEST(MenuStore, PositionsOutsideTheListsRaise9AndChangeNothing) {
         {"tag of item 2", [&] { s.SetMenuItemTag(1, 2, u"x"); }},
         {"enabled of item 2", [&] { s.SetMenuItemEnabled(1, 2, VTrue); }},
         {"icon of item 2", [&] { s.SetMenuItemIconIndex(1, 2, 1); }},
+        {"overflowing icon of item 2", [&] { s.SetMenuItemIconIndex(1, 2, 40000); }},
         {"key of item 2", [&] { s.MenuItemKey(1, 2); }},
     };
     for (const auto& [what, call] : calls) EXPECT_EQ(errorOf(call), 9) << what;
