@@ -7,7 +7,7 @@
 
 namespace vm {
 
-Velmora30& GetControlOf(std::int32_t hWndControl, const char16_t* tag) {
+Velmora30& getControlOf(std::int32_t hWndControl, const char16_t* tag) {
     Velmora30* ctl = Velmora30::FromWindow(hWndControl);
     if (!ctl) RaiseControlError(code::ObjectUnloaded, tag);
     return *ctl;

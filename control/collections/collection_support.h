@@ -12,7 +12,7 @@ namespace vm {
 class Velmora30;
 
 // The live control of a window, or error code 1 (364 "Object has been unloaded.") with the tag.
-Velmora30& GetControlOf(std::int32_t hWndControl, const char16_t* tag);
+Velmora30& getControlOf(std::int32_t hWndControl, const char16_t* tag);
 
 // The position an Index names, 0 when none. A number (or text that reads as one) outside
 // 1..count() raises error code 8 with the tag "Velmora30"; inside, it rounds half to even (so

@@ -5,7 +5,7 @@
 
 namespace vm {
 
-Velmora30& cPopMenuItem::GetControl() { return GetControlOf(m_hWndControl, tag::cMenuItems); }
+Velmora30& cPopMenuItem::GetControl() { return getControlOf(m_hWndControl, tag::cMenuItems); }
 
 #define VM_ITEM_READER(Name, Routine, Field, Type, ...) \
     Type cPopMenuItem::Name() { return GetControl().Routine(m_MenuIndex, m_ItemIndex); }

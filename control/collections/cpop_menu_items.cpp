@@ -5,7 +5,7 @@
 
 namespace vm {
 
-Velmora30& cPopMenuItems::GetControl() { return GetControlOf(m_hWndControl, tag::cListItems); }
+Velmora30& cPopMenuItems::GetControl() { return getControlOf(m_hWndControl, tag::cListItems); }
 
 std::shared_ptr<cPopMenuItem> cPopMenuItems::Add(std::int32_t& Style, std::u16string& Caption, VBool& Checked,
                                                  VBool& Enabled, std::int16_t& Icon, std::int16_t& IconDisabled,

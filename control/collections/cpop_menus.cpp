@@ -5,7 +5,7 @@
 
 namespace vm {
 
-Velmora30& cPopMenus::GetControl() { return GetControlOf(m_hWndControl, tag::cMenus); }
+Velmora30& cPopMenus::GetControl() { return getControlOf(m_hWndControl, tag::cMenus); }
 
 std::shared_ptr<cPopMenu> cPopMenus::Add(const std::u16string& Key, std::int16_t Style, VBool DisplayInfrequents) {
     Velmora30& ctl = GetControl();
@@ -56,7 +56,7 @@ void cPopMenus::Remove(const Variant& Index) {
     ctl.RemoveMenu(pos);
 }
 
-Velmora30& cPopMenu::GetControl() { return GetControlOf(m_hWndControl, tag::cPopMenu); }
+Velmora30& cPopMenu::GetControl() { return getControlOf(m_hWndControl, tag::cPopMenu); }
 
 std::shared_ptr<cPopMenuItems> cPopMenu::MenuItems() {
     GetControl();
