@@ -281,7 +281,7 @@ bool CaptionIsCut(MenuCanvas& w, const LevelLook& look, const PaintItem& item) {
     return cut;
 }
 
-bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
+bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
                   std::vector<RowSpan>& out) {
     out.assign(rows.rows.size(), RowSpan{});
     if (look.icons.imageList) return false;  // a host's image-list control does not tell its icons' size

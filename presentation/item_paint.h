@@ -54,7 +54,7 @@ struct RowSpan {
 };
 // The span of each row of rows, in order, as PaintMenuItems paints them on this canvas. False when
 // one cannot be known: an icon from a host's image-list control, which does not tell its size.
-bool ItemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
+bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
                   std::vector<RowSpan>& out);
 
 struct HighlightRequest {

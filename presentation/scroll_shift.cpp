@@ -72,7 +72,7 @@ bool shiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<
     if (!shared || dy == 0 || 2 * std::abs(dy) > bottom - top) return false;
 
     std::vector<RowSpan> was, now;
-    if (!ItemRowSpans(w, look, items, before, was) || !ItemRowSpans(w, look, items, after, now)) return false;
+    if (!itemRowSpans(w, look, items, before, was) || !itemRowSpans(w, look, items, after, now)) return false;
     // Painting that reached past the areas would stay there, where nothing covers it again.
     for (const auto* spans : {&was, &now})
         for (const RowSpan& s : *spans)

@@ -227,7 +227,7 @@ TEST_F(ScrollShift, EachRowPaintsInsideItsSpan) {
         LevelCanvas canvas(*l.w);
         const RowLayout& rows = *l.w->look().rows;
         std::vector<RowSpan> spans;
-        ASSERT_TRUE(ItemRowSpans(canvas, l.w->look(), l.w->items_, rows, spans));
+        ASSERT_TRUE(itemRowSpans(canvas, l.w->look(), l.w->items_, rows, spans));
         ASSERT_EQ(spans.size(), rows.rows.size());
         const Handle dc = l.w->hDC();
         desk.BitBlt(dc, 0, 0, l.W, l.H, l.w->scroll_->backdrop.dc(), 0, 0, rop::SRCCOPY);
