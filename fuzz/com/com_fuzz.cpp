@@ -79,9 +79,26 @@ void say(const std::string& line) {
 }
 
 // The step a one-input run is at, named in its report when it dies there.
+// Steps of the worker's own thread are S lines, those of threads it starts T lines: a finding is
+// named by the order of the main thread it happened in.
 bool gTrace = false;
+DWORD gMainThread = 0;
 void step(const std::string& what) {
-    if (gTrace) say("S " + what);
+    if (gTrace) say((GetCurrentThreadId() == gMainThread ? "S " : "T ") + what);
+}
+
+// While the process ends: the loader swallows a fault in a module's exit-time destructors, so any
+// access violation or heap corruption seen then, handled or not, is the finding.
+LONG WINAPI onExitFault(EXCEPTION_POINTERS* e) {
+    const DWORD code = e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0;
+    if (code == EXCEPTION_ACCESS_VIOLATION || code == 0xC0000374 /* heap corruption */ ||
+        code == EXCEPTION_ILLEGAL_INSTRUCTION || code == EXCEPTION_STACK_OVERFLOW) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "X %08lx at exit", code);
+        say(buf);
+        TerminateProcess(GetCurrentProcess(), 0xC0DF);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
 }
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS* e) {
@@ -963,7 +980,7 @@ public:
         if (onCall) onCall();
         if (res) VariantInit(res);
         switch (id) {
-            case 1:
+            case 1:  // ListImages(i): the picture, this object again
                 if (res) {
                     res->vt = VT_DISPATCH;
                     res->pdispVal = this;
@@ -974,7 +991,7 @@ public:
             case 3: case 4: case 5:
                 if (res) {
                     res->vt = VT_I4;
-                    res->lVal = id == 3 ? 0 : 16;
+                    res->lVal = id == 3 ? 0x1234 : 16;  // a handle the control keeps beside the object
                 }
                 return S_OK;
             default: return DISP_E_MEMBERNOTFOUND;
@@ -1122,11 +1139,14 @@ void runLifetime(Reader& r, const std::set<std::string>& skip) {
                 if (!ctl) break;
                 auto* il = new HostImageList;
                 const bool edits = !gSkip(skip, "host-edits") && r.below(3) != 0;
+                // Armed once the list is in place and a menu is about to be drawn: the calls
+                // SetImageList itself makes are not the ones under test.
+                auto armed = std::make_shared<int>(0);
+                const int editCalls = 1 + static_cast<int>(r.below(3));
                 if (edits) {
                     const unsigned how = r.below(4);
                     ctl->AddRef();
                     std::shared_ptr<IDispatch> held(ctl, [](IDispatch* d) { d->Release(); });
-                    auto armed = std::make_shared<int>(1 + static_cast<int>(r.below(3)));
                     il->onCall = [held, how, armed] {
                         IDispatch* target = held.get();
                         if (*armed <= 0) return;
@@ -1191,7 +1211,9 @@ void runLifetime(Reader& r, const std::set<std::string>& skip) {
                         }
                         ms->Release();
                     }
+                    *armed = editCalls;
                     popUp(ctl, r);
+                    pump(60);
                 }
                 il->Release();
                 break;
@@ -1217,6 +1239,7 @@ void runLifetime(Reader& r, const std::set<std::string>& skip) {
                 if (gSkip(skip, "exit-alive") || controls.empty()) break;
                 step("exit with controls alive");
                 say("P");
+                AddVectoredExceptionHandler(1, onExitFault);
                 ExitProcess(0);
             }
         }
@@ -1268,6 +1291,7 @@ std::vector<std::string> filesIn(const std::string& dir) {
 
 // The worker: inputs one after another, each framed by B and E lines (F: a fault), D at the end.
 int workerMain(const Options& o) {
+    gMainThread = GetCurrentThreadId();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(onCrash);
     CoInitialize(nullptr);
@@ -1342,7 +1366,7 @@ Outcome runChild(const Options& o, const std::string& extra, DWORD stopBy) {
         return out;
     }
     std::size_t seen = 0;
-    std::string partial, lastStep;
+    std::string partial, lastStep, lastThreadStep;
     bool inInput = false, done = false, exiting = false;
     std::uint64_t current = 0, lastEnd = 0;
     bool anyEnd = false;
@@ -1371,6 +1395,9 @@ Outcome runChild(const Options& o, const std::string& extra, DWORD stopBy) {
                     out.faults.push_back({std::stoull(line.substr(2, sp - 2)), line.substr(sp + 1)});
                 } else if (line.rfind("S ", 0) == 0) {
                     lastStep = line.substr(2);
+                    lastThreadStep.clear();
+                } else if (line.rfind("T ", 0) == 0) {
+                    lastThreadStep = line.substr(2);
                 } else if (line.rfind("X ", 0) == 0) {
                     out.detail = "exception " + line.substr(2);
                 } else if (line == "D") {
@@ -1400,6 +1427,7 @@ Outcome runChild(const Options& o, const std::string& extra, DWORD stopBy) {
             std::snprintf(buf, sizeof buf, "exit code %08lx", code);
             if (out.detail.empty()) out.detail = buf;
             if (!lastStep.empty()) out.detail += " at " + lastStep;
+            if (!lastThreadStep.empty()) out.detail += " (its thread at " + lastThreadStep + ")";
             return out;
         }
         if (!done && !exiting && static_cast<LONG>(GetTickCount() - stopBy) >= 0 && anyEnd) {
@@ -1411,6 +1439,7 @@ Outcome runChild(const Options& o, const std::string& extra, DWORD stopBy) {
             out.input = inInput || exiting ? current : lastEnd;
             out.next = out.input + 1;
             out.detail = lastStep.empty() ? "no answer" : "at " + lastStep;
+            if (!lastThreadStep.empty()) out.detail += " (its thread at " + lastThreadStep + ")";
             return out;  // the Child ends the worker
         }
         Sleep(10);
@@ -1589,6 +1618,11 @@ int main(int argc, char** argv) {
             std::printf("com_fuzz: --skip takes %s, %s, %s\n", kKnownOrders[0], kKnownOrders[1], kKnownOrders[2]);
             return 2;
         }
+    }
+    // Paths of the build machine, as Wine names them.
+    for (std::string* path : {&o.corpus, &o.findings, &o.xml, &o.list, &o.one}) {
+        if (!path->empty() && (*path)[0] == '/') *path = "Z:" + *path;
+        for (char& ch : *path) if (ch == '/') ch = '\\';
     }
     if (o.worker) return workerMain(o);
     for (auto& m : splitList(o.mode))
