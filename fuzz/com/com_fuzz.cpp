@@ -463,7 +463,9 @@ void fillValue(Reader& r, VARIANT& v, ArgSet& keep, Pool* pool, int depth) {
             if (depth > 2) break;
             auto target = std::make_unique<VARIANT>();
             fillValue(r, *target, keep, pool, depth + 1);
-            if (target->vt == VT_EMPTY || r.below(2)) {
+            // A reference to a reference can only be a Variant's: one of any other kind would
+            // point at a pointer, which no caller can hand over soundly.
+            if (target->vt == VT_EMPTY || (target->vt & VT_BYREF) || r.below(2)) {
                 v.vt = VT_BYREF | VT_VARIANT;
                 v.pvarVal = target.get();
             } else if (target->vt == VT_DECIMAL) {
@@ -590,6 +592,23 @@ void randomCall(Reader& r, IDispatch* d, Pool& pool) {
     ArgSet set;
     set.args.resize(static_cast<std::size_t>(n));
     for (auto& a : set.args) fillValue(r, a, set, &pool, 0);
+    if (gTrace) {  // the argument types, for a reduced repro
+        what += " (";
+        for (auto& a : set.args) {
+            char vt[16];
+            std::snprintf(vt, sizeof vt, "%s%04x", &a == set.args.data() ? "" : " ", a.vt);
+            what += vt;
+            const VARTYPE base = a.vt & VT_TYPEMASK;
+            if ((base == VT_DISPATCH || base == VT_UNKNOWN) && !(a.vt & VT_ARRAY))
+            {
+                IDispatch* o = a.vt & VT_BYREF ? (a.ppdispVal ? *a.ppdispVal : nullptr) : a.pdispVal;
+                IUnknown* font = nullptr;
+                if (o && SUCCEEDED(o->QueryInterface(IID_IFont, reinterpret_cast<void**>(&font)))) font->Release();
+                what += !o ? ":nothing" : font ? ":font" : ":object";
+            }
+        }
+        what += ")";
+    }
     call(d, id, flags, set.args, &pool, what);
 }
 
