@@ -465,7 +465,9 @@ void fillValue(Reader& r, VARIANT& v, ArgSet& keep, Pool* pool, int depth) {
             fillValue(r, *target, keep, pool, depth + 1);
             // A reference to a reference can only be a Variant's: one of any other kind would
             // point at a pointer, which no caller can hand over soundly.
-            if (target->vt == VT_EMPTY || (target->vt & VT_BYREF) || r.below(2)) {
+            // (The byte is read either way, so that kept inputs keep their meaning.)
+            const bool viaVariant = target->vt == VT_EMPTY || r.below(2) != 0;
+            if (viaVariant || (target->vt & VT_BYREF)) {
                 v.vt = VT_BYREF | VT_VARIANT;
                 v.pvarVal = target.get();
             } else if (target->vt == VT_DECIMAL) {
