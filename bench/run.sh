@@ -27,7 +27,7 @@ results=build/bench-results
 mkdir -p "$results"
 
 declare -A toolchain=([native]="" [win32]="$root/cmake/mingw-i686.cmake" [win64]="$root/cmake/mingw-x86_64.cmake")
-declare -A targets=([native]="bench_hot_keys bench_paint bench_scroll" [win32]="bench_menu bench_soak" [win64]="bench_menu bench_soak")
+declare -A targets=([native]="bench_hot_keys bench_paint bench_scroll" [win32]="bench_menu bench_soak bench_lookup" [win64]="bench_menu bench_soak bench_lookup")
 for t in native win32 win64; do
   dir="build/bench-$t"
   args=(-S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON)
@@ -57,6 +57,11 @@ for bits in 32 64; do
   echo "== wine$bits: bench_menu"
   scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_menu.exe" --rounds "$rounds" 2>&1 \
     | tee "$results/wine$bits-bench_menu.txt" || status=1
+done
+for bits in 32 64; do
+  echo "== wine$bits: bench_lookup"
+  scripts/wine-run.sh "$bits" "build/bench-win$bits/bench/bench_lookup.exe" --rounds "$rounds" 2>&1 \
+    | tee "$results/wine$bits-bench_lookup.txt" || status=1
 done
 # The soak takes long (about 0.07 s a popup: 12 minutes for 10,000): only with --soak ROUNDS.
 # The two bitnesses soak side by side, each on an Xvfb and a prefix of its own (copies of the

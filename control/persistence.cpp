@@ -3,6 +3,7 @@
 #include "control/velmora30.h"
 
 #include "presentation/mem_dc.h"
+#include "presentation/theme_detect.h"
 
 namespace vm {
 
@@ -15,10 +16,11 @@ Variant boolean(VBool v) { return Variant::boolean(v != VFalse); }
 Variant color(OleColor c) { return Variant::long_(static_cast<std::int32_t>(c)); }
 OleColor toColor(const Variant& v) { return static_cast<OleColor>(v.toLong()); }
 
+// A stored font the platform cannot draw at its size is drawn at the default size.
 FontRef toFont(const Variant& v) {
-    if (v.isEmpty() || v.isMissing()) return nullptr;
     FontRef f = v.fontObj();
-    if (f) f->size = drawableFontSize(f->size);  // a stored size the platform cannot draw reads as the default
+    if (!f) raiseTypeMismatch();
+    f->size = drawableFontSize(f->size);
     return f;
 }
 
@@ -26,6 +28,30 @@ FontRef toFont(const Variant& v) {
 std::int32_t toToolTipTime(const Variant& v, std::int32_t byDefault) {
     const std::int32_t t = v.toLong();
     return t < 0 || t > 30000 ? byDefault : t;
+}
+
+// The stored spacing is taken without the rounding of the property let, but never below 0 (a
+// level would have no height); above 32760 the field would overflow.
+std::int16_t toSpacingField(const Variant& v) {
+    const std::int16_t spacing = v.toInteger();
+    return addInt16(spacing < 0 ? std::int16_t{0} : spacing, 7);
+}
+
+bool fitsInteger(std::int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+
+// One entry of a saved form through convert. A stored value the control cannot take (of a kind
+// it cannot convert, or out of range) reads as the entry's default, and the rest of the form is
+// still read: one bad entry, from a damaged file or another writer, must not cost the others, nor
+// leave the control half started.
+template <class Convert>
+auto readEntry(PropertyBag& bag, const char16_t* name, const Variant& byDefault, Convert convert)
+    -> decltype(convert(byDefault)) {
+    Variant stored = bag.ReadProperty(name, byDefault);
+    try {
+        return convert(stored);
+    } catch (const AutomationError&) {
+        return convert(byDefault);  // unreadable: the default, as if the entry were missing
+    }
 }
 
 }  // namespace
@@ -61,30 +87,41 @@ void Velmora30::ReadProperties(PropertyBag& bag) {
     m_hWndParent = GetHostWindow();
     InitRuntime();
 
-    // The stored spacing is taken without the rounding of the property let, but never below 0 (a
-    // level would have no height); a value above 32760 overflows here and nothing further is read.
-    const std::int16_t spacing = bag.ReadProperty(u"MenuItemSpacing", Variant::integer(2)).toInteger();
-    m_MenuItemSpacing = addInt16(spacing < 0 ? std::int16_t{0} : spacing, 7);
-    m_ToolTipPreTime = toToolTipTime(bag.ReadProperty(u"ToolTipPreTime", Variant::integer(1000)), 1000);
-    m_ToolTipPostTime = toToolTipTime(bag.ReadProperty(u"ToolTipPostTime", Variant::integer(3000)), 3000);
-    m_ToolTipBackColor = toColor(bag.ReadProperty(u"ToolTipBackColor", Variant::long_(kInfoBackground)));
-    m_ToolTipForeColor = toColor(bag.ReadProperty(u"ToolTipForeColor", Variant::long_(0)));
-    m_ToolTipBorderColor = toColor(bag.ReadProperty(u"ToolTipBorderColor", Variant::long_(0)));
+    const auto toLong = [](const Variant& v) { return v.toLong(); };
+    const auto toBoolean = [](const Variant& v) { return v.toBoolean(); };
+    m_MenuItemSpacing = readEntry(bag, u"MenuItemSpacing", Variant::integer(2), toSpacingField);
+    m_ToolTipPreTime = readEntry(bag, u"ToolTipPreTime", Variant::integer(1000),
+                                 [](const Variant& v) { return toToolTipTime(v, 1000); });
+    m_ToolTipPostTime = readEntry(bag, u"ToolTipPostTime", Variant::integer(3000),
+                                  [](const Variant& v) { return toToolTipTime(v, 3000); });
+    m_ToolTipBackColor = readEntry(bag, u"ToolTipBackColor", Variant::long_(kInfoBackground), toColor);
+    m_ToolTipForeColor = readEntry(bag, u"ToolTipForeColor", Variant::long_(0), toColor);
+    m_ToolTipBorderColor = readEntry(bag, u"ToolTipBorderColor", Variant::long_(0), toColor);
     // Each font property defaults to its own copy of the ambient font: fonts equal to it are not
     // saved, and one shared object would make a change of one font change the other.
-    m_ToolTipFont = toFont(bag.ReadProperty(u"ToolTipFont", Variant::font(OwnAmbientFont())));
-    m_HighlightInfrequents = bag.ReadProperty(u"HighlightInfrequents", Variant::boolean(true)).toBoolean();
-    m_AutoSelectTheme = bag.ReadProperty(u"AutoSelectTheme", Variant::boolean(true)).toBoolean();
-    m_VisualStyle = bag.ReadProperty(u"VisualStyle", Variant::integer(2)).toLong();
-    m_Theme = bag.ReadProperty(u"Theme", Variant::long_(0)).toLong();
-    if (m_AutoSelectTheme != VFalse) ApplyDetectedTheme();
-    m_MenuShadows = bag.ReadProperty(u"MenuShadows", Variant::boolean(true)).toBoolean();
-    m_RightToLeft = bag.ReadProperty(u"RightToLeft", Variant::boolean(false)).toBoolean();
-    m_DefaultMenuItemFont = toFont(bag.ReadProperty(u"DefaultMenuItemFont", Variant::font(OwnAmbientFont())));
-    m_DefaultMenuItemForeColor = toColor(bag.ReadProperty(u"DefaultMenuItemForeColor", Variant::long_(0)));
-    m_Enabled = bag.ReadProperty(u"Enabled", Variant::boolean(true)).toBoolean();
+    m_ToolTipFont = readEntry(bag, u"ToolTipFont", Variant::font(OwnAmbientFont()), toFont);
+    m_HighlightInfrequents = readEntry(bag, u"HighlightInfrequents", Variant::boolean(true), toBoolean);
+    m_AutoSelectTheme = readEntry(bag, u"AutoSelectTheme", Variant::boolean(true), toBoolean);
+    m_VisualStyle = readEntry(bag, u"VisualStyle", Variant::integer(2), toLong);
+    m_Theme = readEntry(bag, u"Theme", Variant::long_(0), toLong);
+    // The theme let stores any Long, also while AutoSelectTheme is True, and saves it. A theme that
+    // the detection cannot take as its current one (outside the Integers) still gives way to a
+    // detected scheme, and is kept as stored when none is found, so that such a form loads.
+    if (m_AutoSelectTheme != VFalse) {
+        if (fitsInteger(m_Theme)) {
+            ApplyDetectedTheme();
+        } else if (const std::int16_t found = detectedTheme(m_hWnd); found >= 0) {
+            m_Theme = found;
+        }
+    }
+    m_MenuShadows = readEntry(bag, u"MenuShadows", Variant::boolean(true), toBoolean);
+    m_RightToLeft = readEntry(bag, u"RightToLeft", Variant::boolean(false), toBoolean);
+    m_DefaultMenuItemFont = readEntry(bag, u"DefaultMenuItemFont", Variant::font(OwnAmbientFont()), toFont);
+    m_DefaultMenuItemForeColor = readEntry(bag, u"DefaultMenuItemForeColor", Variant::long_(0), toColor);
+    m_Enabled = readEntry(bag, u"Enabled", Variant::boolean(true), toBoolean);
     host_->SetEnabled(m_Enabled != VFalse);
-    m_DisabledMenuItemForeColor = toColor(bag.ReadProperty(u"DisabledMenuItemForeColor", Variant::long_(kGrayText)));
+    m_DisabledMenuItemForeColor =
+        readEntry(bag, u"DisabledMenuItemForeColor", Variant::long_(kGrayText), toColor);
 
     // In both modes: the palette is constant data; the memory DCs and bitmaps are made here.
     CreateMemDCs();

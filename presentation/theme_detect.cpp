@@ -28,7 +28,12 @@ bool& IsXPOrLater() {
 }
 
 std::int16_t DetectTheme(std::int16_t current, Handle hWnd) {
-    std::int16_t result = current;
+    const std::int16_t found = detectedTheme(hWnd);
+    return found < 0 ? current : found;
+}
+
+std::int16_t detectedTheme(Handle hWnd) {
+    std::int16_t result = -1;
     if (!IsXPOrLater()) return result;
     // Every runtime error is ignored: a step that fails leaves its value empty, and a failure
     // outside the steps keeps the current theme.

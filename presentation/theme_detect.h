@@ -15,5 +15,7 @@ bool& IsXPOrLater();
 // style, or current when no such scheme is in use, on older systems, or when any theme call
 // fails. Never raises.
 std::int16_t DetectTheme(std::int16_t current, Handle hWnd);
+// The same detection without a current theme: -1 when no stock scheme is found.
+std::int16_t detectedTheme(Handle hWnd);
 
 }  // namespace vm

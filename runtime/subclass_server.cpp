@@ -21,17 +21,10 @@ const std::u16string kMarkProp = u"vm.SubclassServer.Entry";
 
 }  // namespace
 
-SubclassServer::~SubclassServer() {
-    // Observers hold a pointer to this server: take them off windows that still exist, but only
-    // when the platform the windows belong to is still the installed one.
-    if (!hasPlatform() || &platform() != platform_) return;
-    for (auto& [h, entry] : windows_) {
-        try {
-            platform().RemoveMessageObserver(h, kObserverId);
-        } catch (...) {
-        }
-    }
-}
+// Calls nothing: the server ends with its thread, after the platform's own per-thread tables may
+// have ended. An observer it leaves on a window that outlives it sees the server gone and does
+// nothing.
+SubclassServer::~SubclassServer() { alive_.reset(); }
 
 void SubclassServer::checkPlatform() {
     Platform* p = &platform();
@@ -46,10 +39,7 @@ void SubclassServer::reset() {
     platform_ = nullptr;
 }
 
-void SubclassServer::AttachMessage(ISubclass* client, std::int32_t hwnd, std::int32_t msg) {
-    checkPlatform();
-    Handle h = toHandle(hwnd);
-    if (!client || !h || !platform().IsWindow(h)) fail();
+SubclassServer::WindowEntry* SubclassServer::entryFor(Handle h) {
     auto it = windows_.find(h);
     if (it != windows_.end() && platform().GetProp(h, kMarkProp) != it->second->mark) {
         windows_.erase(it);
@@ -60,12 +50,25 @@ void SubclassServer::AttachMessage(ISubclass* client, std::int32_t hwnd, std::in
         entry->mark = nextMark_++;
         if (nextMark_ <= 0) nextMark_ = 1;
         bool ok = platform().AddMessageObserver(
-            h, kObserverId, [this, h](Handle, std::uint32_t m, std::uintptr_t w, std::intptr_t l) { route(h, m, w, l); });
-        if (!ok) fail();
+            h, kObserverId,
+            [this, h, alive = std::weak_ptr<const bool>(alive_)](Handle, std::uint32_t m, std::uintptr_t w,
+                                                                  std::intptr_t l) {
+                if (!alive.expired()) route(h, m, w, l);
+            });
+        if (!ok) return nullptr;
         platform().SetProp(h, kMarkProp, entry->mark);
         it = windows_.emplace(h, entry).first;
     }
-    auto& list = it->second->attachments;
+    return it->second.get();
+}
+
+void SubclassServer::AttachMessage(ISubclass* client, std::int32_t hwnd, std::int32_t msg) {
+    checkPlatform();
+    Handle h = toHandle(hwnd);
+    if (!client || !h || !platform().IsWindow(h)) fail();
+    WindowEntry* entry = entryFor(h);
+    if (!entry) fail();
+    auto& list = entry->attachments;
     for (const auto& a : list)
         if (a.client == client && a.msg == msg) return;
     list.push_back({client, msg});
@@ -81,7 +84,7 @@ void SubclassServer::DetachMessage(ISubclass* client, std::int32_t hwnd, std::in
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const Attachment& a) { return a.client == client && a.msg == msg; }),
                list.end());
-    if (list.empty()) dropWindow(h, platform().IsWindow(h));
+    if (it->second->unused()) dropWindow(h, platform().IsWindow(h));
 }
 
 void SubclassServer::DetachAll(ISubclass* client) {
@@ -92,7 +95,7 @@ void SubclassServer::DetachAll(ISubclass* client) {
         auto& list = entry->attachments;
         list.erase(std::remove_if(list.begin(), list.end(), [&](const Attachment& a) { return a.client == client; }),
                    list.end());
-        if (list.empty()) emptied.push_back(h);
+        if (entry->unused()) emptied.push_back(h);
     }
     for (Handle h : emptied) dropWindow(h, platform().IsWindow(h));
 }
@@ -143,22 +146,39 @@ void SubclassServer::route(Handle h, std::uint32_t msg, std::uintptr_t w, std::i
 }
 
 void SubclassServer::SetWindowProperty(std::int32_t hwnd, const std::u16string& name, std::int32_t value) {
+    checkPlatform();
     Handle h = toHandle(hwnd);
     if (!h || !platform().IsWindow(h)) fail();
     if (!platform().SetProp(h, name, value)) fail();
+    // A window the platform cannot observe is answered by the system alone.
+    if (WindowEntry* entry = entryFor(h)) entry->properties[name] = value;
 }
 
 std::int32_t SubclassServer::GetWindowProperty(std::int32_t hwnd, const std::u16string& name) {
     Handle h = toHandle(hwnd);
-    if (!h || !platform().IsWindow(h)) return 0;
+    if (!h) return 0;
+    // An entry lives no longer than its window, so a property found in it is the window's.
+    if (hasPlatform() && &platform() == platform_) {
+        auto it = windows_.find(h);
+        if (it != windows_.end()) {
+            auto p = it->second->properties.find(name);
+            if (p != it->second->properties.end()) return p->second;
+        }
+    }
+    if (!platform().IsWindow(h)) return 0;
     return static_cast<std::int32_t>(platform().GetProp(h, name));
 }
 
 void SubclassServer::RemoveWindowProperty(std::int32_t hwnd, const std::u16string& name) {
+    checkPlatform();
     Handle h = toHandle(hwnd);
     if (!h) fail();
     if (!platform().IsWindow(h)) return;
     platform().RemoveProp(h, name);
+    auto it = windows_.find(h);
+    if (it == windows_.end()) return;
+    it->second->properties.erase(name);
+    if (it->second->unused()) dropWindow(h, true);
 }
 
 SubclassServer& subclassServer() {

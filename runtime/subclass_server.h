@@ -38,6 +38,10 @@ public:
 // without doing anything; so does DetachMessage of a message that was not attached.
 // GetWindowProperty never fails: 0 for a dead window, a zero handle or an absent name.
 // Window handles are Long: they are sign-extended to the platform's handles.
+//
+// The properties the server sets are written on the window (for anyone who reads them there) and
+// kept in the window's entry, which ends with the window: GetWindowProperty answers those from
+// the entry without asking the system, and asks the system for any other.
 class SubclassServer {
 public:
     static constexpr std::int32_t kFailure = 5;
@@ -69,13 +73,19 @@ private:
     };
     struct WindowEntry {
         std::vector<Attachment> attachments;
+        std::map<std::u16string, std::int32_t> properties;  // the ones this server set on the window
         std::int32_t mark = 0;  // also stored on the window: tells a stale entry from a reused handle
+        bool unused() const { return attachments.empty() && properties.empty(); }
     };
+    // The window's entry, made (with the server's observer on the window) when it has none; null
+    // when the platform cannot observe the window.
+    WindowEntry* entryFor(Handle hwnd);
     void route(Handle hwnd, std::uint32_t msg, std::uintptr_t w, std::intptr_t l);
     void dropWindow(Handle hwnd, bool removeObserver);
     void checkPlatform();
 
     std::map<Handle, std::shared_ptr<WindowEntry>> windows_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // observers hold it weakly
     Platform* platform_ = nullptr;
     std::int32_t nextMark_ = 1;
 };

@@ -587,6 +587,120 @@ TEST_F(Client, APropertyBagLoadedBeforeTheSiteStartsTheControlOnlyWhenTheSiteArr
     }
 }
 
+// A form with one entry the control cannot take loads whole, with the site before or after Load:
+// that entry has its default, the others their stored values, and every call works at once.
+TEST_F(Client, AFormWithAnEntryTheControlCannotReadLoadsWholeThroughTheBag) {
+    struct Case {
+        const char* what;
+        std::function<void(VARIANT&)> spacing, theme;
+        short wantSpacing;
+        MbThemes wantTheme;
+    } cases[] = {
+        {"MenuItemSpacing as a text", [](VARIANT& v) { Var::str(v, L"x"); }, nullptr, 2, XPBlue},
+        {"MenuItemSpacing 32761", [](VARIANT& v) { Var::i2(v, 32761); }, nullptr, 2, XPBlue},
+        {"Theme 40000 with AutoSelectTheme True", nullptr, [](VARIANT& v) { Var::i4(v, 40000); }, 2,
+         static_cast<MbThemes>(40000)},
+    };
+    for (const auto& c : cases) {
+        for (bool siteFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (siteFirst ? ", site first" : ", Load first"));
+            _Velmora30* v = nullptr;
+            IOleObject* ole = nullptr;
+            ASSERT_NO_FATAL_FAILURE(createUnsited(v, ole));
+            IPersistPropertyBag* ppb = nullptr;
+            ASSERT_EQ(S_OK, v->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&ppb)));
+            AmbientSite site;
+            if (siteFirst) ASSERT_EQ(S_OK, ole->SetClientSite(&site));
+            {
+                MemoryBag bag;
+                if (c.spacing) c.spacing(bag.values[L"MenuItemSpacing"]);
+                if (c.theme) c.theme(bag.values[L"Theme"]);
+                Var::i4(bag.values[L"ToolTipPreTime"], 250);
+                Var::i4(bag.values[L"ToolTipBackColor"], 0x123456);
+                Var::i2(bag.values[L"MenuShadows"], VARIANT_FALSE);
+                EXPECT_EQ(S_OK, ppb->Load(&bag, nullptr));
+            }
+            if (!siteFirst) EXPECT_EQ(S_OK, ole->SetClientSite(&site));
+            VARIANT_BOOL autoSelect = 0, shadows = -1;
+            EXPECT_EQ(S_OK, v->get_AutoSelectTheme(&autoSelect)) << "the first call";
+            EXPECT_EQ(VARIANT_TRUE, autoSelect);
+            EXPECT_EQ(S_OK, countMenus(v));
+            short spacing = 0;
+            EXPECT_EQ(S_OK, v->get_MenuItemSpacing(&spacing));
+            EXPECT_EQ(c.wantSpacing, spacing);
+            MbThemes theme = XPSilver;
+            EXPECT_EQ(S_OK, v->get_Theme(&theme));
+            EXPECT_EQ(c.wantTheme, theme);
+            LONG pre = 0;
+            EXPECT_EQ(S_OK, v->get_ToolTipPreTime(&pre));
+            EXPECT_EQ(250, pre) << "read after the bad entry";
+            OLE_COLOR back = 0;
+            EXPECT_EQ(S_OK, v->get_ToolTipBackColor(&back));
+            EXPECT_EQ(0x123456u, back);
+            EXPECT_EQ(S_OK, v->get_MenuShadows(&shadows));
+            EXPECT_EQ(VARIANT_FALSE, shadows);
+            EXPECT_EQ(S_OK, ole->SetClientSite(nullptr));
+            ppb->Release();
+            ole->Release();
+            v->Release();
+        }
+    }
+}
+
+// What the control stores it can load: a theme outside the Integers set while AutoSelectTheme is
+// True, saved to a stream and loaded by a new control, comes back and saves the same bytes.
+TEST_F(Client, ATheme40000WithAutoSelectThemeSavedToAStreamLoadsAgain) {
+    ASSERT_EQ(S_OK, ctl->put_AutoSelectTheme(VARIANT_TRUE));
+    ASSERT_EQ(S_OK, ctl->put_Theme(static_cast<MbThemes>(40000)));
+    ASSERT_EQ(S_OK, ctl->put_ToolTipPostTime(30000));
+    auto save = [](IUnknown* from, std::vector<BYTE>& bytes) {
+        IPersistStreamInit* ps = nullptr;
+        IStream* stream = nullptr;
+        ASSERT_EQ(S_OK, from->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+        ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+        ASSERT_EQ(S_OK, ps->Save(stream, TRUE));
+        HGLOBAL h = nullptr;
+        GetHGlobalFromStream(stream, &h);
+        STATSTG st{};
+        stream->Stat(&st, STATFLAG_NONAME);
+        const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
+        bytes.assign(p, p + st.cbSize.QuadPart);
+        GlobalUnlock(h);
+        stream->Release();
+        ps->Release();
+    };
+    std::vector<BYTE> first;
+    ASSERT_NO_FATAL_FAILURE(save(ctl, first));
+
+    _Velmora30* v = nullptr;
+    IOleObject* ole = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createUnsited(v, ole));
+    IPersistStreamInit* ps = nullptr;
+    ASSERT_EQ(S_OK, v->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)));
+    IStream* stream = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    stream->Write(first.data(), static_cast<ULONG>(first.size()), nullptr);
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(S_OK, ps->Load(stream));
+    stream->Release();
+    AmbientSite site;
+    EXPECT_EQ(S_OK, ole->SetClientSite(&site));
+    MbThemes theme = XPBlue;
+    EXPECT_EQ(S_OK, v->get_Theme(&theme));
+    EXPECT_EQ(40000, theme);
+    LONG post = 0;
+    EXPECT_EQ(S_OK, v->get_ToolTipPostTime(&post));
+    EXPECT_EQ(30000, post);
+    std::vector<BYTE> second;
+    ASSERT_NO_FATAL_FAILURE(save(v, second));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(S_OK, ole->SetClientSite(nullptr));
+    ps->Release();
+    ole->Release();
+    v->Release();
+}
+
 TEST_F(Client, EachFontPropertyIsAnObjectOfItsOwnAfterEveryKindOfStart) {
     // A new instance saved at once holds no font (both equal the ambient font): loading it gives
     // both properties the ambient font, each as its own object.

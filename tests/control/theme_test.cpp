@@ -127,11 +127,17 @@ TEST_F(Theme, ReadPropertiesAppliesTheDetectedThemeOnlyWhenAutoSelectThemeIsOn) 
         EXPECT_EQ(c.Theme(), k.expected);
     }
 
-    // A stored theme beyond Integer with AutoSelectTheme on overflows while reading.
-    MemoryPropertyBag bad;
-    bad.entries[u"Theme"] = Variant::long_(70000);
-    Velmora30& c = createdControl();
-    EXPECT_EQ(raisedBy([&] { c.ReadProperties(bad); }).number, 6);
+    // A stored theme beyond Integer with AutoSelectTheme on (the let stores and saves one) gives
+    // way to the detected scheme, and is kept as stored when no scheme is found.
+    for (bool luna : {true, false}) {
+        SCOPED_TRACE(luna ? "a stock scheme in use" : "no visual style");
+        if (!luna) desk().setNoVisualStyle();
+        MemoryPropertyBag wide;
+        wide.entries[u"Theme"] = Variant::long_(70000);
+        Velmora30& c = createdControl();
+        EXPECT_EQ(raisedBy([&] { c.ReadProperties(wide); }).number, 0);
+        EXPECT_EQ(c.Theme(), luna ? 2 : 70000);
+    }
 }
 
 TEST_F(Theme, TheClassicLookLeavesAReadThemeAlone) {

@@ -168,6 +168,30 @@ TEST_F(ServerTest, WindowPropertiesStoreLongsByName) {
     EXPECT_EQ(server().GetWindowProperty(static_cast<std::int32_t>(second), u"BrackenlyForm:ObjectPtr"), 0);
 }
 
+// The server answers the properties it set from its own table (the window carries them too), and
+// the table ends with the property or the window.
+TEST_F(ServerTest, PropertiesTheServerSetAreAnsweredFromItsTableAndAlsoLieOnTheWindow) {
+    server().SetWindowProperty(h(), u"Velmora30:ObjectPtr", 0x1001);
+    EXPECT_EQ(p().GetProp(window, u"Velmora30:ObjectPtr"), 0x1001) << "written on the window";
+    // Changed on the window behind the server's back: the server's own value still answers, so
+    // the read did not go to the system.
+    p().SetProp(window, u"Velmora30:ObjectPtr", 0x2002);
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Velmora30:ObjectPtr"), 0x1001);
+    // One the server did not set is asked of the system.
+    p().SetProp(window, u"Other", 77);
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Other"), 77);
+    server().RemoveWindowProperty(h(), u"Velmora30:ObjectPtr");
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Velmora30:ObjectPtr"), 0);
+    EXPECT_EQ(p().GetProp(window, u"Velmora30:ObjectPtr"), 0);
+    EXPECT_EQ(server().windowCount(), 0u) << "nothing attached and no property: the entry ended";
+
+    server().SetWindowProperty(h(), u"Velmora30:ObjectPtr", 0x3003);
+    EXPECT_EQ(server().windowCount(), 1u);
+    p().DestroyWindow(window);
+    EXPECT_EQ(server().windowCount(), 0u) << "the entry ends with its window";
+    EXPECT_EQ(server().GetWindowProperty(h(), u"Velmora30:ObjectPtr"), 0);
+}
+
 TEST_F(ServerTest, FailingCallsRaiseErrorFiveAndReadsOfDeadWindowsGiveZero) {
     Client a("a", log);
     Handle dead = makeWindow();
@@ -205,6 +229,30 @@ TEST(SubclassServerThreads, EachThreadHasItsOwnServer) {
     t.join();
     EXPECT_EQ(here, &subclassServer());
     EXPECT_NE(here, there);
+}
+
+// A thread whose platform ends before its thread-local state (a backend held by the thread's own
+// function, as a worker that uses the library may hold it): the server, ending with the thread
+// after it, must not call the platform, whatever windows it still observes.
+TEST(SubclassServerThreads, AThreadEndsCleanlyWhenItsPlatformEndedFirst) {
+    bool observed = false;
+    std::thread t([&observed] {
+        auto backend = createBackend();
+        setPlatform(backend.get());
+        WindowDesc d;
+        d.rect = Rect{0, 0, 20, 20};
+        d.proc = [](Handle, std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; };
+        const Handle w = backend->CreateWindowV(d);
+        static std::vector<std::string> log;
+        static Client client("c", log);
+        subclassServer().AttachMessage(&client, static_cast<std::int32_t>(w), kPing);
+        subclassServer().SetWindowProperty(static_cast<std::int32_t>(w), u"P", 1);
+        observed = subclassServer().isAttached(&client, static_cast<std::int32_t>(w), kPing);
+        // Returns with the window observed and the platform still installed: the backend ends
+        // here, the server after it.
+    });
+    t.join();  // a server that called the ended platform faults here
+    EXPECT_TRUE(observed);
 }
 
 }  // namespace
