@@ -24,7 +24,9 @@ RGBTriple tripleOf(std::int32_t rgbLong) {
 Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std::int32_t width,
                                std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key) {
     try {
-        const tMenuInfo& record = store().MenuRecord(lMenuIndex);
+        // A copy taken before any host code runs: an image list, or a handler run while the level
+        // is built, may change the store and free its record.
+        const auto record = std::make_shared<const tMenuInfo>(store().MenuRecord(lMenuIndex));
 
         ShowLevelState st;
         st.defaultFont = m_DefaultMenuItemFont;
@@ -54,11 +56,11 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
 
         ShowLevelMenu menu;
         menu.menuIndex = lMenuIndex;
-        menu.menuKey = record.cMKey;
-        menu.items = paintItemsOf(record);
-        menu.record = &record;
+        menu.menuKey = record->cMKey;
+        menu.items = paintItemsOf(*record);
+        menu.record = record;
 
-        const ShowLevelResult r = vm::buildLevel(st, menu, X, Y, width, levelFlag, hWndParentMenu, key);
+        const ShowLevelResult r = vm::buildLevel(st, std::move(menu), X, Y, width, levelFlag, hWndParentMenu, key);
         if (r.hwnd == 0 && r.window && r.window->isLoaded()) {
             // A level whose building failed after its window was made (the platform refused a
             // drawing object, say) is never shown: it must not keep the keyboard as a hook client
@@ -72,7 +74,9 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         m_IconColumnWidth = look.iconColumnWidth;
         m_ThemeFaceColor = static_cast<std::int32_t>(st.themeFaceColor.color());
         // Written straight into the record: the handle is no change the hot-key index cares about.
-        if (r.hwnd != 0) m_Menus[static_cast<std::size_t>(lMenuIndex - 1)].cMHwnd = static_cast<std::int32_t>(r.hwnd);
+        // A level still up after its building shows a menu the host left in place (removing or
+        // clearing closes the levels of the menus it moves), yet the count is checked all the same.
+        if (r.hwnd != 0 && lMenuIndex <= m_MenuCount) m_Menus[static_cast<std::size_t>(lMenuIndex - 1)].cMHwnd = static_cast<std::int32_t>(r.hwnd);
         return r.hwnd;
     } catch (const AutomationError&) {
         return 0;

@@ -19,15 +19,15 @@ std::map<Handle, std::int16_t>& announced() {
 bool isRowStyle(std::int16_t style) { return style == tsMenuCaption || style == tsSubMenu; }
 
 std::int16_t itemCountOf(const MenuLevel& l) {
-    const auto stored = static_cast<std::int16_t>(l.m_MenuInfo.cMMenuItems.size()) - 1;
-    return static_cast<std::int16_t>(std::min<int>(l.m_MenuInfo.cMMenuItemsCount, stored));
+    const auto stored = static_cast<std::int16_t>(l.menuInfo().cMMenuItems.size()) - 1;
+    return static_cast<std::int16_t>(std::min<int>(l.menuInfo().cMMenuItemsCount, stored));
 }
 
 // The visible items in order: child n is items[n - 1].
 std::vector<std::int16_t> visibleItems(const MenuLevel& l) {
     std::vector<std::int16_t> out;
     for (std::int16_t i = 1; i <= itemCountOf(l); ++i)
-        if (l.m_MenuInfo.cMMenuItems[static_cast<std::size_t>(i)].cMIVisible != VFalse) out.push_back(i);
+        if (l.menuInfo().cMMenuItems[static_cast<std::size_t>(i)].cMIVisible != VFalse) out.push_back(i);
     return out;
 }
 
@@ -106,7 +106,7 @@ bool LevelAccessible::describe(std::int32_t child, AccessibleInfo& out) {
     const std::vector<std::int16_t> items = visibleItems(*l);
     if (child < 1 || child > static_cast<std::int32_t>(items.size())) return false;
     const std::int16_t i = items[static_cast<std::size_t>(child - 1)];
-    const tMenuItemInfo& it = l->m_MenuInfo.cMMenuItems[static_cast<std::size_t>(i)];
+    const tMenuItemInfo& it = l->menuInfo().cMMenuItems[static_cast<std::size_t>(i)];
     out.location = itemScreenRect(*l, i);
     if (!isRowStyle(it.cMIStyle)) {
         out.role = acc::ROLE_SYSTEM_SEPARATOR;
@@ -149,7 +149,7 @@ bool LevelAccessible::doDefaultAction(std::int32_t child) {
     const std::vector<std::int16_t> items = visibleItems(*l);
     if (child > static_cast<std::int32_t>(items.size())) return false;
     const std::int16_t i = items[static_cast<std::size_t>(child - 1)];
-    const tMenuItemInfo& it = l->m_MenuInfo.cMMenuItems[static_cast<std::size_t>(i)];
+    const tMenuItemInfo& it = l->menuInfo().cMMenuItems[static_cast<std::size_t>(i)];
     // Enter chooses an enabled row item while no child level is open.
     if (!isRowStyle(it.cMIStyle) || it.cMIEnabled == VFalse || l->m_hWndChild != 0) return false;
     l->m_ClickItem = i;

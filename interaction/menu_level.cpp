@@ -69,22 +69,23 @@ void MenuLevel::OnUnload() {
     frmMenu::OnUnload();
 }
 
-void MenuLevel::InitMenu(const InitArgs& a) {
-    frmMenu::InitMenu(a);
-    if (!haveRecord_ && a.record) {
-        m_MenuInfo = *a.record;
-        haveRecord_ = true;
-    }
-    if (!haveRecord_) {
+const tMenuInfo& MenuLevel::menuInfo() const {
+    static const tMenuInfo kNone;  // no items, the empty record at position 0
+    return m_MenuInfo ? *m_MenuInfo : kNone;
+}
+
+void MenuLevel::InitMenu(InitArgs a) {
+    if (!m_MenuInfo) m_MenuInfo = a.record;
+    if (!m_MenuInfo) {
         tMenuInfo copy;
-        MenuOwner* owner = menuOwnerOfWindow(m_hWndControl);
-        if (owner && owner->copyMenuRecord(m_MenuIndex, copy) &&
+        MenuOwner* owner = menuOwnerOfWindow(a.hWndControl);
+        if (owner && owner->copyMenuRecord(a.menuIndex, copy) &&
             copy.cMMenuItemsCount == static_cast<std::int16_t>(a.items.size())) {
-            m_MenuInfo = std::move(copy);
+            m_MenuInfo = std::make_shared<const tMenuInfo>(std::move(copy));
         } else {
             // No control to copy from: the painting view is all there is (no keys, submenus or tips).
-            m_MenuInfo = tMenuInfo();
-            m_MenuInfo.cMKey = a.menuKey;
+            copy = tMenuInfo();
+            copy.cMKey = a.menuKey;
             for (const PaintItem& p : a.items) {
                 tMenuItemInfo it;
                 it.cMICaption = p.caption;
@@ -97,12 +98,13 @@ void MenuLevel::InitMenu(const InitArgs& a) {
                 it.cMIIconDisabledIndex = p.iconDisabledIndex;
                 it.cMIIconHoverIndex = p.iconHoverIndex;
                 it.cMIForeColor = p.foreColor;
-                m_MenuInfo.cMMenuItems.push_back(std::move(it));
+                copy.cMMenuItems.push_back(std::move(it));
             }
-            m_MenuInfo.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
+            copy.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
+            m_MenuInfo = std::make_shared<const tMenuInfo>(std::move(copy));
         }
-        haveRecord_ = true;
     }
+    frmMenu::InitMenu(std::move(a));
     AttachMessages();
     if (scroll_) {
         scroller_ = std::make_unique<LevelScroll>(*this, *scroll_);
@@ -164,8 +166,9 @@ MenuOwner* MenuLevel::cMenuPanel() {
 // ---------------------------------------------------------------- geometry
 
 std::int16_t MenuLevel::itemCount() const {
-    const auto stored = static_cast<std::int16_t>(m_MenuInfo.cMMenuItems.size() - 1);
-    return std::min(m_MenuInfo.cMMenuItemsCount, stored);
+    const tMenuInfo& m = menuInfo();
+    const auto stored = static_cast<std::int16_t>(m.cMMenuItems.size() - 1);
+    return std::min(m.cMMenuItemsCount, stored);
 }
 
 const RowLayout& MenuLevel::rows() {
@@ -181,14 +184,11 @@ const RowLayout& MenuLevel::rows() {
 }
 
 std::int16_t MenuLevel::ItemFromY(float y) {
-    for (const LevelRow& row : rows().rows) {
-        if (row.item > itemCount()) break;
-        const tMenuItemInfo& it = item(row.item);
-        // Sub-menu items and separators can never be pressed.
-        if (row.separator || it.cMIStyle != tsMenuCaption) continue;
-        if (y >= row.top && y <= row.bottom) return it.cMIEnabled != VFalse ? row.item : 0;
-    }
-    return 0;
+    // Sub-menu items and separators can never be pressed: a caption band under them still can.
+    const LevelRow* row = rows().rowAt(y, [&](const LevelRow& r) {
+        return r.item <= itemCount() && !r.separator && item(r.item).cMIStyle == tsMenuCaption;
+    });
+    return row && item(row->item).cMIEnabled != VFalse ? row->item : 0;
 }
 
 std::int16_t MenuLevel::ItemBandTop(std::int16_t index) {
@@ -263,26 +263,19 @@ void MenuLevel::MouseMove(int button, int shift, float x, float y) {
         if (scroller_) scroller_->PointerAt(m_MouseInside, y);
 
         const std::int16_t oldCur = m_CurItem;
-        for (const LevelRow& row : rows().rows) {
-            if (row.item > itemCount()) break;
-            const std::int16_t i = row.item;
-            const tMenuItemInfo& it = item(i);
-            const bool inRows = y >= row.top && y <= row.bottom;
-            if (!row.separator) {
-                if (!m_MouseInside) {
-                    if (i == m_HoverItem) {
-                        // The pointer went over to the open child: its parent item keeps its highlight.
-                        if (it.cMIStyle == tsSubMenu && m_hWndChild > 0) paintItemHighlighted(i, row.top, true);
-                        return;
-                    }
-                } else if (inRows) {
-                    enterItem(i, row.top, oldCur, button, shift, xTw, yTw);
-                    return;
-                }
-            } else if (m_MouseInside && inRows) {
-                onSeparator();
+        if (m_MouseInside) {
+            // The hover walk takes every row, separators too: the upper band wins.
+            if (const LevelRow* row = rows().rowAt(y, [&](const LevelRow& r) { return r.item <= itemCount(); })) {
+                if (row->separator)
+                    onSeparator();
+                else
+                    enterItem(row->item, row->top, oldCur, button, shift, xTw, yTw);
                 return;
             }
+        } else if (const LevelRow* row = m_HoverItem <= itemCount() ? rows().find(m_HoverItem) : nullptr) {
+            // The pointer went over to the open child: its parent item keeps its highlight.
+            if (item(row->item).cMIStyle == tsSubMenu && m_hWndChild > 0) paintItemHighlighted(row->item, row->top, true);
+            return;
         }
         // An empty row, or the pointer outside without having been on an item.
         EraseHighlight();

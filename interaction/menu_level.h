@@ -39,11 +39,14 @@ public:
     // Installs MenuLevel as the window fShowSubMenu builds on this thread.
     static void install();
 
-    void InitMenu(const InitArgs& a) override;
+    void InitMenu(InitArgs a) override;
     // The full record of the level's menu (keys, submenu names, tooltips). Without this call
     // InitMenu takes the record fShowSubMenu hands on, else copies it from the control's store,
     // else builds it from the painting items.
-    void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = record; haveRecord_ = true; }
+    void SetMenuRecord(const tMenuInfo& record) { m_MenuInfo = std::make_shared<const tMenuInfo>(record); }
+    // The level's menu as it was when the level was built (empty before InitMenu): what the
+    // pointer, the keys and accessibility read. The store may change meanwhile; this does not.
+    const tMenuInfo& menuInfo() const;
 
     // ---- the control, found again on every use ----
     MenuOwner* cMenuPanel();
@@ -95,7 +98,6 @@ public:
     LevelScroll* scroller() { return scroller_.get(); }
 
     // ---- fields beyond the painting ones ----
-    tMenuInfo m_MenuInfo;
     std::shared_ptr<cMemDC> lhdcInFreqArrowMem;
     std::int32_t m_PendingX = 0, m_PendingY = 0;
     std::u16string m_PendingKey;
@@ -117,7 +119,7 @@ protected:
     void Paint() override {}  // the first paint is taken from the routed WM_PAINT
 
 private:
-    const tMenuItemInfo& item(std::int16_t i) const { return m_MenuInfo.cMMenuItems[static_cast<std::size_t>(i)]; }
+    const tMenuItemInfo& item(std::int16_t i) const { return menuInfo().cMMenuItems[static_cast<std::size_t>(i)]; }
     std::int16_t itemCount() const;
     bool selectable(std::int16_t i) const;
     PaintItem paintItem(std::int16_t i) const;
@@ -146,10 +148,11 @@ private:
 
     std::int32_t token_ = 0;
     bool leftOpenList_ = false;  // RemoveOpenMenu has run for this level
-    bool haveRecord_ = false;
     // The last press fell on a scroll area: its release and click choose nothing.
     bool pressOnScrollArea_ = false;
     std::int16_t litItem_ = 0;  // the item the last highlight was painted for
+    // m_MenuInfo: shared with the builder, never written after InitMenu.
+    std::shared_ptr<const tMenuInfo> m_MenuInfo;
     std::unique_ptr<LevelScroll> scroller_;
 };
 

@@ -27,12 +27,12 @@ Handle frmMenu::ArrowFont() {
     return arrowFont_.get();
 }
 
-void frmMenu::InitMenu(const InitArgs& a) {
+void frmMenu::InitMenu(InitArgs a) {
     m_hWndControl = a.hWndControl;
     m_MenuIndex = a.menuIndex;
-    menuKey_ = a.menuKey;
-    items_ = a.items;
-    look_ = a.look;
+    menuKey_ = std::move(a.menuKey);
+    items_ = std::move(a.items);
+    look_ = std::move(a.look);
 }
 
 void frmMenu::PaintHighlight(int bandTop, int icon, const PaintItem& item) {

@@ -23,15 +23,15 @@ public:
     frmMenu();
     ~frmMenu() override;
 
-    // What InitMenu hands over; the level keeps its own copy of the items.
+    // What InitMenu hands over; the level keeps the items (moved in, not copied).
     struct InitArgs {
         Handle hWndControl = 0;
         std::int16_t menuIndex = 0;
         std::u16string menuKey;
         std::vector<PaintItem> items;  // item 1 first
-        // The menu's whole record (keys, submenu names, tooltip texts) when the builder has it;
-        // read during InitMenu only.
-        const tMenuInfo* record = nullptr;
+        // The menu's whole record (keys, submenu names, tooltip texts) when the builder has it,
+        // taken before any host code ran.
+        std::shared_ptr<const tMenuInfo> record;
         std::int16_t levelFlag = 0;
         std::int32_t width = 0;
         float x = 0, y = 0;
@@ -41,7 +41,7 @@ public:
         // lines up with it.
         LevelLook look;
     };
-    virtual void InitMenu(const InitArgs& a);
+    virtual void InitMenu(InitArgs a);
 
     // The look the level was built with; the highlight painter reads it.
     const LevelLook& look() const { return look_; }

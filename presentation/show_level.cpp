@@ -9,10 +9,11 @@
 #include "presentation/shadows.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"
+#include "presentation/text_widths.h"
 
 namespace vm {
 
-ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, float& y, std::int32_t width,
                            std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key) {
     ShowLevelResult result;
     try {
@@ -20,6 +21,10 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
 
         std::shared_ptr<frmMenu> w = menuWindowFactory()();
         result.window = w;
+        // Known by its control and menu from the start, so that a host that removes or clears the
+        // menu while the level is built (from an image list, say) closes this level as any other.
+        w->m_hWndControl = st.hWndControl;
+        w->m_MenuIndex = menu.menuIndex;
 
         const Font font = st.defaultFont ? *st.defaultFont : Font();
         Font itemFont = font;
@@ -43,7 +48,8 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             Platform& p = platform();
             const Handle screen = p.GetDC(0);
             const Handle hdc = p.CreateCompatibleDC(screen);
-            const Handle hfont = p.CreateFont(platformFontDesc(itemFont));
+            const FontDesc itemDesc = platformFontDesc(itemFont);
+            const Handle hfont = p.CreateFont(itemDesc);
             const Handle oldFont = p.SelectObject(hdc, hfont);
             std::int16_t hrow = 0;
             std::int32_t widest = 0;
@@ -56,9 +62,10 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
             };
             try {
                 hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
+                // Widths the item font measured before are not measured again.
+                TextWidths widthOf(hdc, hfont && oldFont ? &itemDesc : nullptr);
                 for (const PaintItem& it : menu.items) {
-                    const std::int32_t wText =
-                        MeasureTextWidth(hdc, it.caption) + MeasureTextWidth(hdc, it.hotKey) + 12;
+                    const std::int32_t wText = widthOf(it.caption) + widthOf(it.hotKey) + 12;
                     if (wText > widest) widest = wText;
                 }
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
@@ -119,6 +126,8 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         st.themeFaceColor = PaintMenuBackground(canvas, look, st.margins ? *st.margins : kNoMargins);
         if (scroll) keepBackdrop(canvas, *scroll);
         PaintMenuItems(canvas, look, menu.items);
+        // The host's image list ran: the level may have been closed meanwhile.
+        if (!w->isLoaded()) return result;
         if (look.menuShadows) {
             DrawMenuShadowRight(canvas, look.style, look.theme, look.placedLeft);
             DrawMenuShadowBottom(canvas, look.style, look.theme);
@@ -130,16 +139,16 @@ ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float&
         frmMenu::InitArgs a;
         a.hWndControl = st.hWndControl;
         a.menuIndex = menu.menuIndex;
-        a.menuKey = menu.menuKey;
-        a.items = menu.items;
-        a.record = menu.record;
+        a.menuKey = std::move(menu.menuKey);
+        a.items = std::move(menu.items);
+        a.record = std::move(menu.record);
         a.levelFlag = levelFlag;
         a.width = width;
         a.x = x;
         a.y = y;
         a.key = key;
         a.look = look;
-        w->InitMenu(a);
+        w->InitMenu(std::move(a));
 
         const Handle hwnd = w->hWnd();
         result.hwnd = hwnd;

@@ -45,8 +45,10 @@ struct ShowLevelMenu {
     std::int16_t menuIndex = 0;
     std::u16string menuKey;
     std::vector<PaintItem> items;  // item 1 first
-    // The store's record of the menu, handed on to the window's InitMenu; may be null.
-    const tMenuInfo* record = nullptr;
+    // The menu as it was when the call began, handed on to the window's InitMenu; may be null.
+    // Host code runs while the level is built (image lists, event handlers) and may change or
+    // free the store's record, so the level never refers to the store itself.
+    std::shared_ptr<const tMenuInfo> record;
 };
 
 struct ShowLevelResult {
@@ -56,7 +58,8 @@ struct ShowLevelResult {
 
 // The presentation half of the control's fShowSubMenu. X and Y are screen twips in and out. Any
 // run-time error ends the routine quietly; a window created before it stays loaded and hidden.
-ShowLevelResult buildLevel(ShowLevelState& st, const ShowLevelMenu& menu, float& x, float& y, std::int32_t width,
+// The menu is taken by value: its items move on to the window.
+ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, float& y, std::int32_t width,
                            std::int16_t levelFlag, Handle hWndParentMenu, const std::u16string& key);
 
 }  // namespace vm

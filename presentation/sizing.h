@@ -44,6 +44,15 @@ struct RowLayout {
 
     // The row of an item, or null when it is invisible or beyond the last.
     const LevelRow* find(std::int16_t item) const;
+    // The hit test: the first row, top to bottom, whose rows hold y and that `takes` accepts, or
+    // null. Bands of neighbouring items overlap, so of two the rule takes the upper one wins; each
+    // walk (hover, press) passes its own rule for which rows it takes.
+    template <class Takes>
+    const LevelRow* rowAt(float y, Takes&& takes) const {
+        for (const LevelRow& r : rows)
+            if (y >= r.top && y <= r.bottom && takes(r)) return &r;
+        return nullptr;
+    }
 };
 
 // Walks the items (item 1 first) from T0: Hrow + S per visible row, D - 2 per visible separator.

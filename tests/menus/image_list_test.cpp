@@ -1,4 +1,6 @@
 // SetImageList: the host's image-list control, a Long handle, and everything else.
+#include <functional>
+
 #include "runtime/automation.h"
 #include "tests/menus/fixture.h"
 
@@ -15,10 +17,14 @@ public:
     std::int32_t handle = 0;
     std::int16_t width = 20, height = 18;
     int draws = 0;
+    // Host code run once at the next call of that member ("ListImages" or "Draw"), then disarmed.
+    std::u16string hookMember;
+    std::function<void()> hook;
 
     std::u16string typeName() const override { return type; }
     Variant invoke(const std::u16string& member, InvokeKind, std::vector<Variant>& args) override {
         if (member == u"ListImages") {
+            runHook(member);
             if (listImagesFails || args.size() != 1 || args[0].toLong() != 1) raiseInvalidCall();
             return Variant::object(std::make_shared<Image>(*this));
         }
@@ -30,6 +36,13 @@ public:
         raiseNotSupported();
     }
 
+    void runHook(const std::u16string& member) {
+        if (!hook || member != hookMember) return;
+        const std::function<void()> run = std::move(hook);
+        hook = nullptr;
+        run();
+    }
+
 private:
     class Image : public AutomationObject {
     public:
@@ -37,6 +50,7 @@ private:
         std::u16string typeName() const override { return u"ListImage"; }
         Variant invoke(const std::u16string& member, InvokeKind, std::vector<Variant>& args) override {
             if (member != u"Draw" || owner_.drawFails) raiseInvalidCall();
+            owner_.runHook(member);
             // hDC 0 at (0, 0), style 1.
             if (args.size() != 4 || args[0].toLong() != 0 || args[3].toLong() != 1) raiseInvalidCall();
             ++owner_.draws;
@@ -191,6 +205,117 @@ TEST_F(WithImageList, ALevelThatCannotBeBuiltTakesNoKeyAndHoldsNothing) {
     EXPECT_EQ(desk.liveTimerCount(), timers);
     for (int k : {vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}) input->TapKey(k);
     EXPECT_EQ(hostKeys, (std::vector<int>{vk::VK_DOWN, vk::VK_UP, vk::VK_ESCAPE}));
+}
+
+
+// The host's image list runs while a level is built or highlighted, and from there changes the
+// store: it empties it, removes the level's menu or one of its items, or adds items to it. No
+// level is left showing what was removed (the control closes it as any level showing it), a level
+// whose menu only grew shows what the menu held when it was built, nothing raises to the caller,
+// and afterwards the control serves a fresh popup with nothing left behind.
+TEST_F(ImageLists, TheHostsImageListChangingTheStoreWhileALevelIsDrawn) {
+    enum class Moment { TopBuilt, ChildBuilt, Highlighted };
+    struct Change {
+        const char* name;
+        std::function<void(Velmora30&, const std::u16string& menu)> run;
+        bool closes;  // the level of the changed menu goes
+    };
+    const Change changes[] = {
+        {"ClearAll", [](Velmora30& c, const std::u16string&) { c.ClearAll(); }, true},
+        {"Menus.Clear", [](Velmora30& c, const std::u16string&) { c.Menus()->Clear(); }, true},
+        {"remove the menu", [](Velmora30& c, const std::u16string& m) { c.Menus()->Remove(Variant::string(m)); }, true},
+        {"remove its first item",
+         [](Velmora30& c, const std::u16string& m) {
+             c.Menus()->Item(Variant::string(m))->MenuItems()->Remove(Variant::integer(1));
+         },
+         true},
+        {"add items",
+         [](Velmora30& c, const std::u16string& m) {
+             auto items = c.Menus()->Item(Variant::string(m))->MenuItems();
+             for (int k = 0; k < 40; ++k) items->Add(tsMenuCaption, u"Added", VFalse, VTrue, 1);
+         },
+         false},
+        {"HideMenus", [](Velmora30& c, const std::u16string&) { c.HideMenus(); }, true},
+    };
+    struct When {
+        const char* name;
+        Moment moment;
+    };
+    const When moments[] = {{"top level built", Moment::TopBuilt},
+                            {"child level built", Moment::ChildBuilt},
+                            {"item highlighted", Moment::Highlighted}};
+
+    for (const When& when : moments)
+        for (const char16_t* member : {u"ListImages", u"Draw"})
+            for (const Change& change : changes) {
+                const std::string label = std::string(when.name) + " / " + narrow(member) + " / " + change.name;
+                Velmora30& c = newControl();
+                auto obj = std::make_shared<FakeImageList>();
+                obj->handle = static_cast<std::int32_t>(imageList(16, 16, {rgb(1, 2, 3)}));
+                c.SetImageList(Variant::object(obj));
+                // Only the menu the hook aims at has icons, so the host's code runs at that moment.
+                const bool childMoment = when.moment == Moment::ChildBuilt;
+                const std::int16_t fileIcon = childMoment ? -1 : 1, subIcon = childMoment ? 1 : -1;
+                auto file = c.Menus()->Add(u"File")->MenuItems();
+                file->Add(tsMenuCaption, u"New", VFalse, VTrue, fileIcon);
+                file->Add(tsSubMenu, u"Recent", VFalse, VTrue, fileIcon, -1, -1, VFalse, u"Sub");
+                file->Add(tsMenuCaption, u"Exit", VFalse, VTrue, fileIcon);
+                auto sub = c.Menus()->Add(u"Sub")->MenuItems();
+                sub->Add(tsMenuCaption, u"One", VFalse, VTrue, subIcon);
+                sub->Add(tsMenuCaption, u"Two", VFalse, VTrue, subIcon);
+                const std::vector<bool> fileRows = {true, true, true};
+                const std::u16string target = childMoment ? u"Sub" : u"File";
+                const std::int16_t targetCount = childMoment ? 2 : 3;
+                const std::int32_t clients = hookClientCount();
+                const std::size_t timers = desk.liveTimerCount();
+
+                bool ran = false;
+                auto arm = [&] {
+                    obj->hookMember = member;
+                    obj->hook = [&] {
+                        ran = true;
+                        change.run(c, target);
+                    };
+                };
+                Handle top = 0;
+                if (when.moment == Moment::TopBuilt) {
+                    arm();
+                    EXPECT_NO_THROW(top = popUp(c, u"File")) << label;
+                } else {
+                    top = popUp(c, u"File");
+                    ASSERT_NE(top, 0) << label;
+                    arm();
+                    moveTo(top, 30, rowMidIn(fileRows, childMoment ? 2 : 1));
+                    DoEvents();
+                }
+                EXPECT_TRUE(ran) << label;
+
+                // The level of the target menu: gone when the change closes it, else up with the
+                // items it was built with.
+                std::shared_ptr<MenuLevel> shown;
+                for (Form* f : loadedForms())
+                    if (auto* l = dynamic_cast<MenuLevel*>(f); l && l->isLoaded() && l->menuKey_ == target)
+                        shown = std::dynamic_pointer_cast<MenuLevel>(l->shared_from_this());
+                if (change.closes) {
+                    EXPECT_FALSE(shown) << label << ": a level still shows what the host removed";
+                } else {
+                    ASSERT_TRUE(shown) << label;
+                    EXPECT_EQ(shown->items_.size(), static_cast<std::size_t>(targetCount)) << label;
+                    EXPECT_EQ(c.Menus()->Item(Variant::string(target))->MenuItems()->Count(), targetCount + 40) << label;
+                }
+                for (std::int32_t hm : c.m_OpenMenus) EXPECT_NE(findLoadedForm(static_cast<Handle>(hm)), nullptr) << label;
+
+                // The control serves on.
+                c.KillAllMenus();
+                EXPECT_EQ(menuWindowsLoaded(), 0u) << label;
+                if (c.Menus()->Exists(Variant::string(u"Edit")) == VFalse)
+                    c.Menus()->Add(u"Edit")->MenuItems()->Add(tsMenuCaption, u"Again", VFalse, VTrue, 1);
+                EXPECT_NE(popUp(c, u"Edit"), 0) << label;
+                c.KillAllMenus();
+                EXPECT_EQ(hookClientCount(), clients) << label;
+                EXPECT_EQ(desk.liveTimerCount(), timers) << label;
+                controls.clear();
+            }
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_F(Lifetime, PopUpMenuShowsOneTopmostLevelAtItsPointAndTheHostKeepsTheFocus)
     auto l = level(h);
     ASSERT_TRUE(l);
     // The level got the whole record: keys and submenu names, not only what painting needs.
-    EXPECT_EQ(l->m_MenuInfo.cMMenuItems[4].cMISubMenuName, u"Recent");
-    EXPECT_EQ(l->m_MenuInfo.cMMenuItems[2].cMIToolTipText, u"Opens a file");
+    EXPECT_EQ(l->menuInfo().cMMenuItems[4].cMISubMenuName, u"Recent");
+    EXPECT_EQ(l->menuInfo().cMMenuItems[2].cMIToolTipText, u"Opens a file");
     EXPECT_EQ(l->m_hWndControl, c.hWnd());
 }
 

@@ -145,6 +145,11 @@ TEST_F(ReentryTable, EveryEventAgainstEveryHostCallLeavesNothingBehind) {
          [](Velmora30& c, const Event& e) {
              c.Menus()->Item(Variant::integer(static_cast<std::int16_t>(e.menu)))->MenuItems()->Clear();
          }},
+        {"add items to the reported menu",  // the level shows on what it was built with
+         [](Velmora30& c, const Event& e) {
+             auto items = c.Menus()->Item(Variant::integer(static_cast<std::int16_t>(e.menu)))->MenuItems();
+             for (int k = 0; k < 3; ++k) items->Add(tsMenuCaption, u"Added");
+         }},
         {"Menus.Clear", [](Velmora30& c, const Event&) { c.Menus()->Clear(); }},
         {"ClearAll", [](Velmora30& c, const Event&) { c.ClearAll(); }},
         {"change the look",

@@ -1,0 +1,32 @@
+// Item text widths as sizing measures them, kept per UI thread for each font: showing a level
+// measures only the texts its font has not measured before, so a long menu popped up again costs
+// no text call per item. A width depends on nothing but the desktop, its pixel size, the font, the
+// text path (wide or code page) and the text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/platform.h"
+
+namespace vm {
+
+class TextWidths {
+public:
+    // Widths measured on hdc, which holds font. Without a font (the DC kept its own because the
+    // font could not be made or selected) every width is measured and none is kept.
+    TextWidths(Handle hdc, const FontDesc* font);
+    std::int32_t operator()(const std::u16string& text);  // MeasureTextWidth's answer
+
+    // Forgets every width of this thread.
+    static void clear();
+
+    using Table = std::unordered_map<std::u16string, std::int32_t>;
+
+private:
+    Handle hdc_;
+    Table* table_ = nullptr;
+};
+
+}  // namespace vm
