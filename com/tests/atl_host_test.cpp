@@ -1,15 +1,195 @@
 // The control in a real OLE container: Wine's ATL host window (window class AtlAxWin of
 // atl.dll). The container sites and activates the control in place, answers its ambient
 // properties, reloads it from a stream, and a connection-point sink receives MenuItemClick after
-// real input (SendInput) on a popped-up menu.
+// real input (SendInput) on a popped-up menu. A small container of the suite's own answers the
+// ambient UserMode, so that the control's window can be seen in design mode and at run time.
 #include "com/tests/atl_container.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace vm::test;
 
 namespace {
+
+constexpr COLORREF kFormColour = RGB(40, 170, 90);  // no system colour: any paint of the control's shows
+
+// Whether every screen pixel of r has colour c; the pixel at the middle goes to seen.
+bool screenShows(const RECT& r, COLORREF c, COLORREF& seen) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    const bool read = BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY) != FALSE;
+    GdiFlush();
+    bool all = read;
+    const auto* px = static_cast<const DWORD*>(bits);
+    auto colourAt = [&](int i) { return RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF); };
+    for (int i = 0; all && i < w * h; ++i) all = colourAt(i) == c;
+    seen = read ? colourAt((h / 2) * w + w / 2) : CLR_INVALID;
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return all;
+}
+
+// The window procedure of a container window that paints its whole client area in the form's
+// colour, as a form paints its background; the window's property "VmPreviousProc" holds the
+// procedure it replaced in a window of another class.
+LRESULT CALLBACK formColouredProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_ERASEBKGND) {
+        RECT r;
+        GetClientRect(h, &r);
+        HBRUSH b = CreateSolidBrush(kFormColour);
+        FillRect(reinterpret_cast<HDC>(w), &r, b);
+        DeleteObject(b);
+        return 1;
+    }
+    auto previous = reinterpret_cast<WNDPROC>(GetPropW(h, L"VmPreviousProc"));
+    if (m == WM_NCDESTROY) RemovePropW(h, L"VmPreviousProc");
+    return previous ? CallWindowProcW(previous, h, m, w, l) : DefWindowProcW(h, m, w, l);
+}
+
+void paintInFormColour(HWND container) {
+    SetWindowLongPtrW(container, GWL_STYLE, GetWindowLongPtrW(container, GWL_STYLE) | WS_CLIPCHILDREN);
+    SetPropW(container, L"VmPreviousProc", reinterpret_cast<HANDLE>(GetWindowLongPtrW(container, GWLP_WNDPROC)));
+    SetWindowLongPtrW(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&formColouredProc));
+}
+
+// A container of the suite's own that answers the ambient UserMode, with or without an in-place
+// site: its window is a child of the host form. It sites the registered control as a container
+// does (client site, InitNew, in-place activation at its window's top-left corner). Its
+// references are counted and never delete it.
+class AmbientContainer : public IOleClientSite, public IOleInPlaceSite, public IDispatch {
+public:
+    AmbientContainer(HWND form, bool userMode, bool inPlace) : userMode_(userMode), inPlace_(inPlace) {
+        static const bool registered = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = formColouredProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"VmAmbientContainer";
+            return RegisterClassW(&wc) != 0;
+        }();
+        EXPECT_TRUE(registered);
+        window = CreateWindowExW(0, L"VmAmbientContainer", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 200, 100, form,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    ~AmbientContainer() {
+        if (object) {
+            object->Close(OLECLOSE_NOSAVE);
+            object->SetClientSite(nullptr);
+            object->Release();
+        }
+        DestroyWindow(window);
+    }
+    // The control, created, sited, initialised and activated in place.
+    HRESULT site() {
+        HRESULT hr = CoCreateInstance(CLSID_Velmora30, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                      reinterpret_cast<void**>(&object));
+        if (FAILED(hr)) return hr;
+        if (FAILED(hr = object->SetClientSite(this))) return hr;
+        IPersistStreamInit* ps = nullptr;
+        if (FAILED(hr = object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&ps)))) return hr;
+        hr = ps->InitNew();
+        ps->Release();
+        return FAILED(hr) ? hr : activate(OLEIVERB_INPLACEACTIVATE);
+    }
+    HRESULT activate(LONG verb) {
+        const RECT pos = placed();
+        return object->DoVerb(verb, nullptr, this, 0, window, &pos);
+    }
+    HWND window = nullptr;
+    IOleObject* object = nullptr;
+
+    // ---- IUnknown ----
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
+            *ppv = static_cast<IOleClientSite*>(this);
+        else if (inPlace_ && (IsEqualIID(riid, IID_IOleInPlaceSite) || IsEqualIID(riid, IID_IOleWindow)))
+            *ppv = static_cast<IOleInPlaceSite*>(this);
+        else if (IsEqualIID(riid, IID_IDispatch))
+            *ppv = static_cast<IDispatch*>(this);
+        if (!*ppv) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs_); }
+    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs_); }
+
+    // ---- IOleClientSite ----
+    STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetContainer(IOleContainer** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP ShowObject() override { return S_OK; }
+    STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+    STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+    // ---- IOleWindow, IOleInPlaceSite ----
+    STDMETHODIMP GetWindow(HWND* out) override {
+        *out = window;
+        return S_OK;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
+    STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
+    STDMETHODIMP OnUIActivate() override { return S_OK; }
+    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
+                                  LPOLEINPLACEFRAMEINFO info) override {
+        *frame = nullptr;
+        *doc = nullptr;
+        *pos = *clip = placed();
+        info->fMDIApp = FALSE;
+        info->hwndFrame = GetParent(window);
+        info->haccel = nullptr;
+        info->cAccelEntries = 0;
+        return S_OK;
+    }
+    STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
+    STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
+    STDMETHODIMP DiscardUndoState() override { return S_OK; }
+    STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
+    STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
+
+    // ---- IDispatch: the ambient properties ----
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+        if (id != DISPID_AMBIENT_USERMODE || !result) return DISP_E_MEMBERNOTFOUND;
+        VariantInit(result);
+        result->vt = VT_BOOL;
+        result->boolVal = userMode_ ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+
+private:
+    static RECT placed() { return RECT{20, 15, 60, 55}; }
+    bool userMode_, inPlace_;
+    LONG refs_ = 0;
+};
 
 class AtlHost : public ::testing::Test {
 protected:
@@ -43,7 +223,7 @@ TEST_F(AtlHost, TheContainerSitesTheControlInPlaceWithItsOwnChildWindowInUserMod
     ASSERT_TRUE(IsWindow(own));
     EXPECT_EQ(ax, GetParent(own)) << "a child of the container's window";
     EXPECT_TRUE(GetWindowLongW(own, GWL_STYLE) & WS_CHILD);
-    EXPECT_TRUE(IsWindowVisible(own));
+    EXPECT_FALSE(IsWindowVisible(own)) << "at run time the control shows only its menus";
 
     // The container answers the ambient UserMode itself; the control runs in user mode: its
     // collections reach it (in design mode every member would raise 364).
@@ -260,6 +440,80 @@ TEST_F(AtlHost, APoppedUpMenuRaisesMenuItemClickToAConnectionPointSinkAfterRealI
     menu->Release();
     m->Release();
     SysFreeString(key);
+}
+
+// The control's window on its form: hidden at run time, where the form shows through its place
+// (the container's window here paints itself in the form's colour); shown in a container's
+// designer (ambient UserMode False), which needs to see and select it. Through in-place
+// activation in Wine's ATL host (no ambient answer: user mode) and in a container that answers,
+// through the activation without an in-place site, and again after a second activation.
+TEST_F(AtlHost, TheControlsWindowShowsOnItsFormInDesignModeOnly) {
+    enum class Container { Atl, AnswersInPlace, AnswersWithoutInPlaceSite };
+    struct Case {
+        const char* name;
+        Container container;
+        bool userMode;
+    } cases[] = {
+        {"ATL host, user mode", Container::Atl, true},
+        {"in-place site, user mode", Container::AnswersInPlace, true},
+        {"in-place site, design mode", Container::AnswersInPlace, false},
+        {"no in-place site, user mode", Container::AnswersWithoutInPlaceSite, true},
+        {"no in-place site, design mode", Container::AnswersWithoutInPlaceSite, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        HWND container = nullptr;
+        HWND own = nullptr;
+        std::unique_ptr<AmbientContainer> answering;
+        _Velmora30* atlControl = nullptr;
+        if (k.container == Container::Atl) {
+            atlControl = siteByProgId(form, &container);
+            ASSERT_TRUE(atlControl);
+            paintInFormColour(container);
+            LONG h = 0;
+            ASSERT_EQ(S_OK, atlControl->get_hWnd(&h));
+            own = reinterpret_cast<HWND>(static_cast<INT_PTR>(h));
+        } else {
+            answering = std::make_unique<AmbientContainer>(form, k.userMode,
+                                                           k.container == Container::AnswersInPlace);
+            container = answering->window;
+            ASSERT_EQ(S_OK, answering->site());
+            IOleWindow* w = nullptr;
+            ASSERT_EQ(S_OK, answering->object->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&w)));
+            ASSERT_EQ(S_OK, w->GetWindow(&own));
+            w->Release();
+        }
+        ASSERT_TRUE(IsWindow(own));
+        EXPECT_EQ(container, GetParent(own));
+
+        for (int activation = 1; activation <= 2; ++activation) {
+            SCOPED_TRACE(activation == 1 ? "first activation" : "activated again");
+            if (activation == 2) {
+                if (!answering) break;  // the ATL host activates once
+                ASSERT_EQ(S_OK, answering->activate(OLEIVERB_SHOW));
+            }
+            EXPECT_EQ(!k.userMode, IsWindowVisible(own) != FALSE);
+            RECT box{};
+            ASSERT_TRUE(GetWindowRect(own, &box));
+            ASSERT_GT(box.right - box.left, 0);
+            // The form repaints and erases at once, children and all: a visible control's window
+            // then paints its own background over the form's.
+            RedrawWindow(container, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_ERASENOW | RDW_UPDATENOW);
+            COLORREF seen = CLR_INVALID;
+            // At run time every pixel of the control's place is the form's; in design mode the
+            // control's window shows something of its own there.
+            EXPECT_TRUE(pumpUntil(
+                [&] { return screenShows(box, kFormColour, seen) == k.userMode && seen != CLR_INVALID; }, 2000))
+                << std::hex << "the control's place shows 0x" << seen;
+        }
+        if (atlControl) {
+            atlControl->Release();
+            DestroyWindow(container);
+        }
+        answering.reset();
+        pump(20);
+    }
 }
 
 }  // namespace
