@@ -191,6 +191,77 @@ private:
     LONG refs_ = 0;
 };
 
+// A control's menu "File" (Open, Save, Close: keys open, save, close) and a connection-point sink
+// on its events, undone when it goes.
+struct ClickFixture {
+    explicit ClickFixture(_Velmora30* c) : ctl(c) {}
+    void build() {
+        IConnectionPointContainer* cpc = nullptr;
+        ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)));
+        ASSERT_EQ(S_OK, cpc->FindConnectionPoint(DIID___Velmora30, &cp));
+        cpc->Release();
+        ASSERT_EQ(S_OK, cp->Advise(&sink, &cookie));
+        ASSERT_EQ(S_OK, ctl->get_Menus(&menus));
+        ASSERT_EQ(S_OK, menus->Add(key, 0, VARIANT_FALSE, &menu));
+        ASSERT_EQ(S_OK, menu->get_MenuItems(&items));
+        const wchar_t* captions[] = {L"Open", L"Save", L"Close"};
+        const wchar_t* keys[] = {L"open", L"save", L"close"};
+        for (int i = 0; i < 3; ++i) {
+            ::PopMenuItemStyleConstants style = tsMenuCaption;
+            BSTR caption = SysAllocString(captions[i]);
+            BSTR k = SysAllocString(keys[i]);
+            _cPopMenuItem* it = nullptr;
+            ASSERT_EQ(S_OK, items->Add(&style, &caption, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       &k, nullptr, nullptr, nullptr, nullptr, nullptr, &it));
+            it->Release();
+            SysFreeString(caption);
+            SysFreeString(k);
+        }
+    }
+    // With form in front, pops File up with its top-left corner at screen pixel (x, y); its window,
+    // null when none came.
+    HWND popUp(HWND form, int x, int y) {
+        SetForegroundWindow(form);
+        pump(50);
+        HDC screen = GetDC(nullptr);
+        const float tppX = 1440.0f / GetDeviceCaps(screen, LOGPIXELSX);
+        const float tppY = 1440.0f / GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(S_OK, ctl->PopUpMenu(key, x * tppX, y * tppY));
+        HWND level = nullptr;
+        EXPECT_TRUE(pumpUntil([&] { return (level = findMenuWindow(form)) != nullptr; }, 3000)) << "a menu window";
+        return level;
+    }
+    // Walks the pointer down the level from its top until the control reports it over Save.
+    bool pointAtSave(const RECT& level) {
+        for (int y = level.top + 2; y < level.bottom - 2; y += 2) {
+            mouseTo(level.left + 30, y);
+            pumpUntil([&] { return false; }, 30);
+            const EventSink::Event* e = sink.last(8);  // MenuItemMouseMove
+            if (e && e->args.size() == 8 && e->args[2] == L"2") return true;
+        }
+        return false;
+    }
+    ~ClickFixture() {
+        if (cp) {
+            EXPECT_EQ(S_OK, cp->Unadvise(cookie));
+            cp->Release();
+        }
+        if (items) items->Release();
+        if (menu) menu->Release();
+        if (menus) menus->Release();
+        SysFreeString(key);
+    }
+    _Velmora30* ctl;
+    EventSink sink;
+    BSTR key = SysAllocString(L"File");
+    IConnectionPoint* cp = nullptr;
+    DWORD cookie = 0;
+    _cPopMenus* menus = nullptr;
+    _cPopMenu* menu = nullptr;
+    _cPopMenuItems* items = nullptr;
+};
+
 class AtlHost : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { prepareAtlContainer(); }
@@ -365,60 +436,18 @@ TEST_F(AtlHost, SavedThroughAStreamAndAPropertyBagAndReloaded) {
 TEST_F(AtlHost, APoppedUpMenuRaisesMenuItemClickToAConnectionPointSinkAfterRealInput) {
     ctl = hostByProgId();
     ASSERT_TRUE(ctl);
-    IConnectionPointContainer* cpc = nullptr;
-    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)));
-    IConnectionPoint* cp = nullptr;
-    ASSERT_EQ(S_OK, cpc->FindConnectionPoint(DIID___Velmora30, &cp));
-    cpc->Release();
-    EventSink sink;
-    DWORD cookie = 0;
-    ASSERT_EQ(S_OK, cp->Advise(&sink, &cookie));
-
-    _cPopMenus* m = nullptr;
-    ASSERT_EQ(S_OK, ctl->get_Menus(&m));
-    _cPopMenu* menu = nullptr;
-    BSTR key = SysAllocString(L"File");
-    ASSERT_EQ(S_OK, m->Add(key, 0, VARIANT_FALSE, &menu));
-    _cPopMenuItems* items = nullptr;
-    ASSERT_EQ(S_OK, menu->get_MenuItems(&items));
-    const wchar_t* captions[] = {L"Open", L"Save", L"Close"};
-    const wchar_t* keys[] = {L"open", L"save", L"close"};
-    for (int i = 0; i < 3; ++i) {
-        ::PopMenuItemStyleConstants style = tsMenuCaption;
-        BSTR caption = SysAllocString(captions[i]);
-        BSTR k = SysAllocString(keys[i]);
-        _cPopMenuItem* it = nullptr;
-        ASSERT_EQ(S_OK, items->Add(&style, &caption, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &k,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr, &it));
-        it->Release();
-        SysFreeString(caption);
-        SysFreeString(k);
-    }
-
-    SetForegroundWindow(form);
-    pump(50);
-    // Screen twips of the menu's top-left corner.
-    HDC screen = GetDC(nullptr);
-    const float tppX = 1440.0f / GetDeviceCaps(screen, LOGPIXELSX), tppY = 1440.0f / GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    ASSERT_EQ(S_OK, ctl->PopUpMenu(key, 300 * tppX, 200 * tppY));
+    ClickFixture f(ctl);
+    ASSERT_NO_FATAL_FAILURE(f.build());
+    EventSink& sink = f.sink;
     HWND menuWnd = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (menuWnd = findMenuWindow(form)) != nullptr; }, 3000)) << "a menu window";
+    ASSERT_NO_FATAL_FAILURE(menuWnd = f.popUp(form, 300, 200));
     RECT rc{};
     GetWindowRect(menuWnd, &rc);
     EXPECT_EQ(300, rc.left);
     EXPECT_EQ(200, rc.top);
 
     // Walk down the menu until the pointer is over its second item, then click there.
-    const int x = rc.left + 30;
-    bool overSave = false;
-    for (int y = rc.top + 2; y < rc.bottom - 2 && !overSave; y += 2) {
-        mouseTo(x, y);
-        pumpUntil([&] { return false; }, 30);
-        const EventSink::Event* e = sink.last(8);  // MenuItemMouseMove
-        overSave = e && e->args.size() == 8 && e->args[2] == L"2";
-    }
-    ASSERT_TRUE(overSave) << "MenuItemMouseMove for item 2 while the pointer crossed the menu";
+    ASSERT_TRUE(f.pointAtSave(rc)) << "MenuItemMouseMove for item 2 while the pointer crossed the menu";
     const EventSink::Event* move = sink.last(8);
     EXPECT_EQ(L"1", move->args[0]);
     EXPECT_EQ(L"File", move->args[1]);
@@ -433,13 +462,6 @@ TEST_F(AtlHost, APoppedUpMenuRaisesMenuItemClickToAConnectionPointSinkAfterRealI
     EXPECT_NE(nullptr, sink.last(7)) << "MenuItemMouseDown came first";
     EXPECT_NE(nullptr, sink.last(9)) << "MenuItemMouseUp came first";
     EXPECT_FALSE(IsWindow(menuWnd)) << "every menu window is gone before the click reaches the host";
-
-    EXPECT_EQ(S_OK, cp->Unadvise(cookie));
-    cp->Release();
-    items->Release();
-    menu->Release();
-    m->Release();
-    SysFreeString(key);
 }
 
 // The control's window on its form: hidden at run time, where the form shows through its place
@@ -514,6 +536,50 @@ TEST_F(AtlHost, TheControlsWindowShowsOnItsFormInDesignModeOnly) {
         answering.reset();
         pump(20);
     }
+}
+
+// Hidden at run time, the control's window takes no click of its own; a host may still give it the
+// mouse capture, as one that pops a menu up on a press does. The moves and the release it then
+// receives reach the level under the pointer: dragging with the button held highlights and
+// chooses there, and Shift carries the message's key-state flags (MK_LBUTTON).
+TEST_F(AtlHost, ADragThatTheHiddenControlWindowCapturesChoosesOnTheMenu) {
+    ctl = hostByProgId();
+    ASSERT_TRUE(ctl);
+    LONG h = 0;
+    ASSERT_EQ(S_OK, ctl->get_hWnd(&h));
+    HWND own = reinterpret_cast<HWND>(static_cast<INT_PTR>(h));
+    ASSERT_FALSE(IsWindowVisible(own));
+    ClickFixture f(ctl);
+    ASSERT_NO_FATAL_FAILURE(f.build());
+    HWND level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(level = f.popUp(form, 300, 200));
+    RECT rc{};
+    GetWindowRect(level, &rc);
+
+    mouseTo(rc.left + 30, rc.top + 2);
+    settle();
+    SetCapture(own);
+    ASSERT_EQ(own, GetCapture()) << "the hidden window takes the capture";
+    f.sink.events.clear();
+    mouseButton(MOUSEEVENTF_LEFTDOWN);
+    settle();
+    const bool overSave = f.pointAtSave(rc);
+    mouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(pumpUntil([&] { return f.sink.last(6) != nullptr; }, 3000)) << "MenuItemClick";
+    if (GetCapture() == own) ReleaseCapture();
+    ASSERT_TRUE(overSave) << "no MenuItemMouseMove for item 2 while the held pointer crossed the menu";
+    const EventSink::Event* move = f.sink.last(8);
+    EXPECT_EQ(L"1", move->args[4]) << "Button: the left button held";
+    EXPECT_EQ(L"1", move->args[5]) << "Shift: MK_LBUTTON";
+    EXPECT_EQ(nullptr, f.sink.last(7)) << "the press went to the control's window, not the level";
+    const EventSink::Event* up = f.sink.last(9);
+    ASSERT_NE(nullptr, up) << "MenuItemMouseUp";
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"File", L"2", L"save"}),
+              std::vector<std::wstring>(up->args.begin(), up->args.begin() + 4));
+    const EventSink::Event* click = f.sink.last(6);
+    ASSERT_NE(nullptr, click);
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"File", L"2", L"save"}), click->args);
+    EXPECT_FALSE(IsWindow(level)) << "the menu closed on the choice";
 }
 
 }  // namespace
