@@ -208,6 +208,8 @@ private:
     // The control's window as a child of the in-place site's window, at pos.
     HRESULT activateInPlace(IOleClientSite* activeSite, bool uiActivate);
     void placeWindow(const RECT& pos);
+    // Shows the placed window in design mode; keeps it hidden in user mode.
+    void showOnForm();
     HWND controlWindow() const;
     SIZEL extentHimetric() const;
 

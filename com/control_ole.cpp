@@ -72,7 +72,7 @@ STDMETHODIMP ControlObject::DoVerb(LONG verb, LPMSG, IOleClientSite* activeSite,
                 SetWindowLongPtrW(h, GWL_STYLE, (GetWindowLongPtrW(h, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
                 ::SetParent(h, parent);
                 placeWindow(*pos);
-                ShowWindow(h, SW_SHOWNA);
+                showOnForm();
                 return S_OK;
             }
             return hr;
@@ -122,7 +122,7 @@ HRESULT ControlObject::activateInPlace(IOleClientSite* activeSite, bool uiActiva
         ::SetParent(h, parent);
     }
     placeWindow(pos);
-    ShowWindow(h, SW_SHOWNA);
+    showOnForm();
     if (uiActivate && !uiActive_) {
         uiActive_ = true;
         ips->OnUIActivate();
@@ -143,6 +143,13 @@ void ControlObject::placeWindow(const RECT& pos) {
     } catch (...) {
     }
     SetWindowPos(controlWindow(), nullptr, pos.left, pos.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A container's designer shows the control's window to select it; at run time the control shows
+// only its menus, and its window stays hidden where the form puts it.
+void ControlObject::showOnForm() {
+    if (!ctl_) return;
+    ShowWindow(controlWindow(), ctl_->Host().visibleOnForm() ? SW_SHOWNA : SW_HIDE);
 }
 
 STDMETHODIMP ControlObject::EnumVerbs(IEnumOLEVERB** out) {

@@ -27,6 +27,7 @@ UserControlHost::UserControlHost(std::shared_ptr<ContainerSite> site, bool invis
       self_(std::make_shared<UserControlHost*>(this)) {
     Platform& p = platform();
     Handle container = site_->ContainerWindow();
+    visibleOnForm_ = !(invisibleAtRunTime && site_->UserMode());
     WindowDesc d;
     // A new instance is 510 x 495 twips, the size the control keeps.
     d.rect = Rect{0, 0, toPixels(510, Form::twipsPerPixelX()), toPixels(495, Form::twipsPerPixelY())};
@@ -34,7 +35,7 @@ UserControlHost::UserControlHost(std::shared_ptr<ContainerSite> site, bool invis
         d.kind = WindowDesc::Kind::Child;
         d.parent = container;
         d.toolWindow = false;
-        d.visible = !(invisibleAtRunTime && site_->UserMode());
+        d.visible = visibleOnForm_;
     } else {
         d.kind = WindowDesc::Kind::Popup;
         d.toolWindow = true;

@@ -39,6 +39,10 @@ public:
     std::shared_ptr<AutomationObject> Parent() { return site_->Parent(); }
     void PropertyChanged(const std::u16string& name) { site_->PropertyChanged(name); }
 
+    // Whether the window shows once a container puts it on its form: not for a control invisible
+    // at run time in user mode. Decided with the window, from the mode the control starts in.
+    bool visibleOnForm() const { return visibleOnForm_; }
+
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);  // EnableWindow on the control's window
 
@@ -58,6 +62,7 @@ public:
 private:
     std::shared_ptr<ContainerSite> site_;
     Handle hwnd_ = 0;
+    bool visibleOnForm_ = true;
     bool enabled_ = true;
     // Shared with the window procedure, which may outlive a moved-from or destroyed host briefly.
     std::shared_ptr<UserControlHost*> self_;

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                 Velmora30 control(site);
                 control.InitProperties();
                 Rect client;
-                desk.GetClientRect(host.hwnd(), client);  // the control's blank window, out of the way
+                desk.GetClientRect(host.hwnd(), client);  // where a designer puts it; hidden at run time
                 desk.MoveWindow(static_cast<Handle>(control.hWnd()), client.right - 40, client.bottom - 40, 34, 33);
                 control.SetAutoSelectTheme(VFalse);
                 control.SetVisualStyle(style);

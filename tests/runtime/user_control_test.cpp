@@ -9,7 +9,7 @@ using test::Desktop;
 using test::errorOf;
 
 // A child of the container's window; visible unless the control is invisible at run time and the
-// container is in user mode.
+// container is in user mode, which the host tells also while its window is not yet on a form.
 TEST_F(Desktop, TheControlWindowIsAChildOfTheContainerWindow) {
     WindowDesc host;
     host.captioned = true;
@@ -36,8 +36,16 @@ TEST_F(Desktop, TheControlWindowIsAChildOfTheContainerWindow) {
         EXPECT_EQ(p().GetParent(ctl.hWnd()), hostWnd);
         EXPECT_EQ(p().GetAncestorRoot(ctl.hWnd()), hostWnd);
         EXPECT_EQ(p().IsWindowVisible(ctl.hWnd()), k.visible);
+        EXPECT_EQ(ctl.visibleOnForm(), k.visible);
         EXPECT_EQ(ctl.Width(), 510);
         EXPECT_EQ(ctl.Height(), 495);
+
+        // Made before its container has a window, the host keeps a hidden popup but knows whether
+        // it shows once a container puts it on its form.
+        site->containerWindow = 0;
+        UserControlHost early(site, k.invisibleAtRunTime);
+        EXPECT_FALSE(p().IsWindowVisible(early.hWnd()));
+        EXPECT_EQ(early.visibleOnForm(), k.visible);
     }
 }
 
