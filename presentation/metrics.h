@@ -23,14 +23,35 @@ struct LookMetrics {
     static constexpr int kArrowEnd = 9;         // the arrow glyph ends this far from the edge
     static constexpr int kCheckMarkWidth = 7;   // the tick's 14 pixels span 7 x 6
     static constexpr int kCheckMarkHeight = 6;
+    static constexpr int kShadow = 3;           // the shadow strips' depth, and their unshaded lead
+    static constexpr int kShadowBelow = 4;      // the room below a level's content a shadow takes
+    static constexpr int kHighlightLeft = 2;    // the highlight box starts this far in
+    static constexpr int kHighlightEnd = 6;     // and ends this far from the client's edge
+    static constexpr int kSeparatorLine = 1;    // a separator line's thickness
+    static constexpr int kSeparatorInset = 4;   // the line's start past the icon column
+    static constexpr int kSeparatorShadowGap = 3;  // with shadows, the line stops this short of the border
+    static constexpr int kScrollAreaPad = 7;    // a scroll area is the row spacing plus this
 
     int iconColumnMin() const { return scale(kIconColumnMin); }
     int iconColumnPad() const { return scale(kIconColumnPad); }
     int captionInset() const { return scale(kCaptionInset); }
     int hotKeyEnd() const { return scale(kHotKeyEnd); }
     int arrowEnd() const { return scale(kArrowEnd); }
+    int shadow() const { return scale(kShadow); }
+    int shadowBelow() const { return scale(kShadowBelow); }
+    // The border's last column and row in a client of w x h, with or without the shadow's room.
+    int borderRight(int w, bool shadows) const { return w - 1 - (shadows ? shadow() : 0); }
+    int borderBottom(int h, bool shadows) const { return h - 1 - (shadows ? shadow() : 0); }
+    int highlightLeft() const { return scale(kHighlightLeft); }
+    int highlightEnd() const { return scale(kHighlightEnd); }
+    int separatorLine() const { return lineWidth(); }
+    int separatorInset() const { return scale(kSeparatorInset); }
+    int separatorShadowGap() const { return scale(kSeparatorShadowGap); }
+    int scrollAreaPad() const { return scale(kScrollAreaPad); }
+    // A line one pixel wide at 96 DPI, never thinner than one pixel.
+    int lineWidth() const { return scale(1) > 0 ? scale(1) : 1; }
     // The side of one of the tick's pixels: the tick is drawn in blocks this big.
-    int checkMarkPixel() const { return scale(1) > 0 ? scale(1) : 1; }
+    int checkMarkPixel() const { return lineWidth(); }
 };
 
 LookMetrics metricsAtDpi(int dpi);
