@@ -9,6 +9,7 @@
 
 #include "control/velmora30.h"
 #include "interaction/menu_level.h"
+#include "presentation/level_colours.h"
 #include "runtime/user_control.h"
 #include "tests/e2e/real_desktop.h"
 #include "tests/e2e/screen.h"
@@ -115,9 +116,12 @@ TEST_F(ScreenDpi, TheTallestLevelThatFitsLiesWholeOnTheScreenAndOneRowMoreScroll
 
 TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
     struct Sizes {
-        int dpi, iconColumn, spacing, tickW, tickH;
+        int dpi, iconColumn, spacing, tickW, tickH, shadow, shadowBelow;
     };
-    static constexpr Sizes kSizes[] = {{96, 24, 9, 7, 6}, {120, 30, 11, 9, 8}, {144, 36, 14, 11, 10}, {192, 48, 18, 14, 12}};
+    static constexpr Sizes kSizes[] = {{96, 24, 9, 7, 6, 3, 4},
+                                       {120, 30, 11, 9, 8, 4, 5},
+                                       {144, 36, 14, 11, 10, 5, 6},
+                                       {192, 48, 18, 14, 12, 6, 8}};
     const Sizes* want = nullptr;
     for (const Sizes& s : kSizes)
         if (s.dpi == wantedDpi()) want = &s;
@@ -134,7 +138,7 @@ TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
     const LevelRow& row = *l->look().rows->find(1);
     const Block image(p(), Rect{0, 0, l->ScaleWidth(), l->ScaleHeight()}, l->hDC());
     Rect tick{want->iconColumn, row.bottom, 0, row.top};
-    const int aboveShadow = l->ScaleHeight() - 4;  // the bottom shadow over the screen may be black
+    const int aboveShadow = l->ScaleHeight() - want->shadowBelow;  // the bottom shadow over the screen may be black
     for (int y = row.top; y <= row.bottom && y < aboveShadow; ++y)
         for (int x = 1; x < want->iconColumn; ++x)
             if (image.at(x, y) == rgb(0, 0, 0))
@@ -142,6 +146,17 @@ TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
                             std::max(tick.bottom, y + 1)};
     EXPECT_EQ(tick.width(), want->tickW);
     EXPECT_EQ(tick.height(), want->tickH);
+
+    // The border's right column and bottom row; past them the shadow, as deep as its room.
+    const int W = l->ScaleWidth(), H = l->ScaleHeight();
+    EXPECT_EQ(H - l->look().rows->height, want->shadowBelow);
+    const Color border = levelBorder(l->look());
+    int right = W - 1;
+    while (right > 0 && image.at(right, row.textTop) != border) --right;
+    int bottom = H - 1;
+    while (bottom > 0 && image.at(W / 2, bottom) != border) --bottom;
+    EXPECT_EQ(W - 1 - right, want->shadow);
+    EXPECT_EQ(H - 1 - bottom, want->shadow);
 }
 
 TEST_F(ScreenDpi, ALevelWithAHugeCaptionStaysWithinTheWorkArea) {
