@@ -31,6 +31,10 @@ struct LookMetrics {
     static constexpr int kSeparatorInset = 4;   // the line's start past the icon column
     static constexpr int kSeparatorShadowGap = 3;  // with shadows, the line stops this short of the border
     static constexpr int kScrollAreaPad = 7;    // a scroll area is the row spacing plus this
+    static constexpr int kToolTipPadWidth = 16;   // a tooltip is its text plus these, shadow included
+    static constexpr int kToolTipPadHeight = 12;
+    static constexpr int kToolTipTextLeft = 6;    // its text's left edge
+    static constexpr int kToolTipTextRaise = 2;   // its text sits this far above the middle
 
     int iconColumnMin() const { return scale(kIconColumnMin); }
     int iconColumnPad() const { return scale(kIconColumnPad); }
@@ -48,6 +52,10 @@ struct LookMetrics {
     int separatorInset() const { return scale(kSeparatorInset); }
     int separatorShadowGap() const { return scale(kSeparatorShadowGap); }
     int scrollAreaPad() const { return scale(kScrollAreaPad); }
+    int toolTipPadWidth() const { return scale(kToolTipPadWidth); }
+    int toolTipPadHeight() const { return scale(kToolTipPadHeight); }
+    int toolTipTextLeft() const { return scale(kToolTipTextLeft); }
+    int toolTipTextRaise() const { return scale(kToolTipTextRaise); }
     // A line one pixel wide at 96 DPI, never thinner than one pixel.
     int lineWidth() const { return scale(1) > 0 ? scale(1) : 1; }
     // The side of one of the tick's pixels: the tick is drawn in blocks this big.
