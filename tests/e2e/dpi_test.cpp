@@ -9,6 +9,7 @@
 
 #include "control/velmora30.h"
 #include "interaction/menu_level.h"
+#include "interaction/tooltip.h"
 #include "presentation/level_colours.h"
 #include "runtime/user_control.h"
 #include "tests/e2e/real_desktop.h"
@@ -157,6 +158,31 @@ TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
     while (bottom > 0 && image.at(W / 2, bottom) != border) --bottom;
     EXPECT_EQ(W - 1 - right, want->shadow);
     EXPECT_EQ(H - 1 - bottom, want->shadow);
+}
+
+TEST_F(ScreenDpi, TheTooltipsPaddingAndShadowRoomFollowTheDpi) {
+    struct Pads {
+        int dpi, padW, padH, textLeft, shadow, shadowBelow;
+    };
+    static constexpr Pads kPads[] = {{96, 16, 12, 6, 3, 4}, {120, 20, 15, 8, 4, 5}, {144, 24, 18, 9, 5, 6}, {192, 32, 24, 12, 6, 8}};
+    const Pads* want = nullptr;
+    for (const Pads& k : kPads)
+        if (k.dpi == wantedDpi()) want = &k;
+    ASSERT_NE(want, nullptr) << "no sizes for " << wantedDpi() << " DPI";
+
+    ToolTipHost tip;
+    tip.m_TwipsPerPixelX = tip.m_TwipsPerPixelY = static_cast<float>(tpp());
+    ASSERT_TRUE(tip.ShowToolTip(u"Hello", 200, 120));
+    frmToolTip& w = *tip.m_ToolTipForm;
+    const int lw = w.txtToolTip.Width(), lh = w.txtToolTip.Height();
+    Rect r;
+    ASSERT_TRUE(p().GetWindowRect(w.hWnd(), r));
+    EXPECT_EQ(r.width(), lw + want->padW);
+    EXPECT_EQ(r.height(), lh + want->padH);
+    EXPECT_EQ(w.txtToolTip.Left, want->textLeft);
+    EXPECT_EQ(w.Shape1.Width, r.width() - want->shadow);
+    EXPECT_EQ(w.Shape1.Height, r.height() - want->shadowBelow);
+    tip.ClearToolTip();
 }
 
 TEST_F(ScreenDpi, ALevelWithAHugeCaptionStaysWithinTheWorkArea) {
