@@ -48,7 +48,7 @@ struct LookMetrics {
     int borderBottom(int h, bool shadows) const { return h - 1 - (shadows ? shadow() : 0); }
     int highlightLeft() const { return scale(kHighlightLeft); }
     int highlightEnd() const { return scale(kHighlightEnd); }
-    int separatorLine() const { return lineWidth(); }
+    int separatorLine() const { return scale(kSeparatorLine) > 0 ? scale(kSeparatorLine) : 1; }
     int separatorInset() const { return scale(kSeparatorInset); }
     int separatorShadowGap() const { return scale(kSeparatorShadowGap); }
     int scrollAreaPad() const { return scale(kScrollAreaPad); }
@@ -56,10 +56,8 @@ struct LookMetrics {
     int toolTipPadHeight() const { return scale(kToolTipPadHeight); }
     int toolTipTextLeft() const { return scale(kToolTipTextLeft); }
     int toolTipTextRaise() const { return scale(kToolTipTextRaise); }
-    // A line one pixel wide at 96 DPI, never thinner than one pixel.
-    int lineWidth() const { return scale(1) > 0 ? scale(1) : 1; }
     // The side of one of the tick's pixels: the tick is drawn in blocks this big.
-    int checkMarkPixel() const { return lineWidth(); }
+    int checkMarkPixel() const { return scale(1) > 0 ? scale(1) : 1; }
 };
 
 LookMetrics metricsAtDpi(int dpi);

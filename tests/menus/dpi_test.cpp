@@ -210,10 +210,13 @@ TEST_P(Metrics, TheBorderShadowHighlightSeparatorAndScrollAreasFollowTheLevelsDp
     while (bottom > 0 && desk.windowPixel(l->hWnd(), W / 2, bottom) != border) --bottom;
     EXPECT_EQ(W - 1 - right, m.shadow);
     EXPECT_EQ(H - 1 - bottom, m.shadow);
-    // The right shadow's shading starts `shadow` rows down: above, the desktop shows through.
     auto px = [&](int x, int y) { return desk.windowPixel(l->hWnd(), x, y); };
-    EXPECT_NE(px(W - 1, m.shadow), px(W - 1, 0));
-    EXPECT_NE(px(W - 1, m.shadow), px(W - 1, m.shadow - 1));
+    // The right shadow's last column: the screen beneath unchanged for its first `shadow` rows,
+    // darkened from there on (compared with the screen once the level has gone).
+    Rect at;
+    desk.GetWindowRect(l->hWnd(), at);
+    std::vector<Color> column;
+    for (int y = 0; y <= m.shadow; ++y) column.push_back(px(W - 1, y));
 
     // The separator's line, counted down the column where it starts.
     const LevelRow& sep = *look.rows->find(3);
@@ -235,8 +238,16 @@ TEST_P(Metrics, TheBorderShadowHighlightSeparatorAndScrollAreasFollowTheLevelsDp
     EXPECT_EQ(from, m.highlightLeft);
     EXPECT_EQ(W - to, m.highlightEnd);
 
-    // A level taller than its monitor: its scroll areas are the row spacing plus the padding.
     c.HideMenus();
+    for (int y = 0; y <= m.shadow; ++y) {
+        const Color beneath = desk.screenPixel(at.right - 1, at.top + y);
+        if (y < m.shadow)
+            EXPECT_EQ(column[y], beneath) << "row " << y;
+        else
+            EXPECT_NE(column[y], beneath) << "row " << y;
+    }
+
+    // A level taller than its monitor: its scroll areas are the row spacing plus the padding.
     auto items = c.Menus()->Add(u"Tall")->MenuItems();
     for (int i = 1; i <= 80; ++i) items->Add(tsMenuCaption, u"Row " + u16(std::to_string(i)));
     c.PopUpMenu(u"Tall", static_cast<float>((m.perMonitor ? kSecond.left + 100 : 100) * desk.TwipsPerPixelX()), 0);
