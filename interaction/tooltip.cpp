@@ -4,6 +4,7 @@
 
 #include "runtime/automation.h"
 #include "presentation/form_canvas.h"
+#include "presentation/metrics.h"
 #include "presentation/shadows.h"
 
 namespace vm {
@@ -68,15 +69,19 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
         MonitorInfo mi;
         const Handle monitor = p.MonitorFromPoint(vm::Point{x, y}, mon::MONITOR_DEFAULTTONEAREST);
         const int workW = monitor && p.GetMonitorInfo(monitor, mi) ? mi.work.width() : p.ScreenWidth();
-        if (w->txtToolTip.Width() + 16 > workW) w->txtToolTip.SetWidth(std::max(workW - 16, 0));
+        // The padding and shadow follow the DPI of the monitor the tooltip opens on.
+        const LookMetrics m = metricsAtDpi(dpiOfMonitor(monitor));
+        const int padW = m.toolTipPadWidth(), padH = m.toolTipPadHeight();
+        if (w->txtToolTip.Width() + padW > workW) w->txtToolTip.SetWidth(std::max(workW - padW, 0));
         const double lw = w->txtToolTip.Width(), lh = w->txtToolTip.Height();
-        const double widthTw = (lw + 16) * m_TwipsPerPixelX, heightTw = (lh + 12) * m_TwipsPerPixelY;
+        const double widthTw = (lw + padW) * m_TwipsPerPixelX, heightTw = (lh + padH) * m_TwipsPerPixelY;
         w->SetWidth(widthTw);
         w->SetHeight(heightTw);
-        w->txtToolTip.Left = 6;
-        w->txtToolTip.Top = static_cast<int>(roundHalfEven(heightTw / 2 / m_TwipsPerPixelY - lh / 2 - 2));
-        w->Shape1.Width = w->ScaleWidth() - 3;
-        w->Shape1.Height = w->ScaleHeight() - 4;
+        w->txtToolTip.Left = m.toolTipTextLeft();
+        w->txtToolTip.Top =
+            static_cast<int>(roundHalfEven(heightTw / 2 / m_TwipsPerPixelY - lh / 2 - m.toolTipTextRaise()));
+        w->Shape1.Width = w->ScaleWidth() - m.shadow();
+        w->Shape1.Height = w->ScaleHeight() - m.shadowBelow();
 
         w->SetLeft(x * static_cast<double>(m_TwipsPerPixelX));
         const double top = y * static_cast<double>(m_TwipsPerPixelY) + heightTw;
@@ -84,8 +89,8 @@ bool ToolTipHost::ShowToolTip(const std::u16string& text, std::int32_t x, std::i
 
         if (!highContrast) {  // no blended shadow under high contrast, as the system's tooltips
             FormCanvas canvas(*w);
-            DrawToolTipShadowRight(canvas);
-            DrawToolTipShadowBottom(canvas);
+            DrawToolTipShadowRight(canvas, m);
+            DrawToolTipShadowBottom(canvas, m);
         }
 
         p.SetWindowPos(w->hWnd(), swp::HWND_TOPMOST, 0, 0,

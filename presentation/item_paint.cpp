@@ -176,7 +176,7 @@ void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& r, const s
 int IconColumnCentre(const LevelLook& look, int clientW) {
     const int c = look.iconColumnWidth;
     if (!look.rightToLeft) return c / 2 + 1;
-    if (look.menuShadows) return look.placedLeft ? clientW - c / 2 : clientW - c / 2 - 4;
+    if (look.menuShadows) return look.placedLeft ? clientW - c / 2 : clientW - c / 2 - 1 - look.metrics.shadow();
     return clientW - c / 2 - 1;
 }
 
@@ -186,14 +186,14 @@ int IconLeft(const LevelLook& look, int xc) {
 }
 
 int BorderRight(const LevelLook& look, double clientWidth) {
-    return (!look.menuShadows || look.placedLeft) ? rnd(clientWidth - 1) : rnd(clientWidth - 4);
+    return look.metrics.borderRight(rnd(clientWidth), look.menuShadows && !look.placedLeft);
 }
 
 RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins) {
     const RGBTriple face = ThemeFaceColor(look.theme);
     try {
         const double sw = w.ScaleWidth(), sh = w.ScaleHeight();
-        const int bottom = look.menuShadows ? rnd(sh - 4) : rnd(sh - 1);
+        const int bottom = look.metrics.borderBottom(rnd(sh), look.menuShadows);
         const int right = BorderRight(look, sw);
         const int c = look.iconColumnWidth;
         w.AboutToDraw(Rect{0, 0, rnd(sw), rnd(sh)});
@@ -262,10 +262,15 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
             } else {
                 const int y = separatorY(look, row, d);
                 const Color sep = levelSeparator(look);
-                if (!look.rightToLeft)
-                    HLine(hdc, c + 4, look.menuShadows ? W - 7 : W - 1, y, sep);
-                else
-                    HLine(hdc, 4, look.menuShadows ? W - (c + 7) : W - (c + 1), y, sep);
+                const LookMetrics& m = look.metrics;
+                // With shadows the line stops short of the border.
+                const int end = m.borderRight(W, look.menuShadows) - (look.menuShadows ? m.separatorShadowGap() : 0);
+                for (int k = 0; k < m.separatorLine(); ++k) {
+                    if (!look.rightToLeft)
+                        HLine(hdc, c + m.separatorInset(), end, y + k, sep);
+                    else
+                        HLine(hdc, m.separatorInset(), end - c, y + k, sep);
+                }
             }
         }
     } catch (const AutomationError&) {
@@ -298,7 +303,7 @@ bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintI
         if (row.separator) {
             const int y = separatorY(look, row, d);
             s.top = y;
-            s.bottom = y + 1;
+            s.bottom = y + look.metrics.separatorLine();
             s.places = {y - t, 0, 0, 0};
             continue;
         }
@@ -357,9 +362,11 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const int wcap = rnd(MeasureTextWidth(hdc, r.caption));
 
         // The window knows MenuShadows, so the icon and tick line up with the base image.
+        const LookMetrics& m = look.metrics;
         const int xc = IconColumnCentre(look, W);
-        const int extra = (look.rightToLeft && look.placedLeft) ? 3 : 0;
-        const int xh = rnd(sw - 8 + extra) + 2;
+        const int extra = (look.rightToLeft && look.placedLeft) ? m.shadow() : 0;
+        const int x0 = m.highlightLeft();
+        const int xh = rnd(sw - m.highlightEnd() - x0 + extra) + x0;
         const int yh = rnd(static_cast<double>(a) + hrow + (s - 1) - 1);
         const int xi = IconLeft(look, xc);
         const int xr = xi + iw;
@@ -372,7 +379,6 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         // Rows a .. yh hold the box, yi - 2 .. yb + 1 the check cell, the caption rectangle the texts.
         // A platform image list tells its images' height; a host's image-list control does not, so
         // its icons leave the whole client area as the band.
-        const LookMetrics& m = look.metrics;
         const int yTick = checkGlyphY(yi, yb, m);  // the tick's corner, as DrawCheckGlyph finds it
         const CheckBox box = checkBox(m, xi, xr, yi, yb, 2);
         int bottom = std::max({yh + 1, box.bottom + 1, rc.bottom, yTick + m.scale(1)});
@@ -388,17 +394,17 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         w.AboutToDraw(band);
 
         if (r.enabled) {
-            FilledBox(hdc, 2, a, xh, yh, levelHighlightFill(look));
+            FilledBox(hdc, x0, a, xh, yh, levelHighlightFill(look));
             if (r.checked) {
                 FilledBox(hdc, box.left, box.top, box.right, box.bottom, levelCheckFill(look, true));
                 Box(hdc, box.left, box.top, box.right, box.bottom, levelCheckFrame(look, true));
             }
         } else if (!look.rightToLeft) {
-            FilledBox(hdc, c + 2, a, xh, yh, w.BackColor());
+            FilledBox(hdc, c + x0, a, xh, yh, w.BackColor());
         } else {
             // The mirror of the left-to-right wipe: it stops one column short of the icon band,
             // which lies left of the border's right side (further left with a right shadow).
-            FilledBox(hdc, 2, a, BorderRight(look, sw) - c - 2, yh, w.BackColor());
+            FilledBox(hdc, x0, a, BorderRight(look, sw) - c - x0, yh, w.BackColor());
         }
 
         if (r.icon != 0)
@@ -417,7 +423,7 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         if (!r.hotKey.empty()) DrawHotKeyText(w, look, rc, r.hotKey);
 
         if (look.style != tsMSIE && !(!r.enabled && mouseHighlight))
-            Box(hdc, 2, a, xh, yh, levelHighlightFrame(look));
+            Box(hdc, x0, a, xh, yh, levelHighlightFrame(look));
         w.ShowDrawing(band);
     } catch (const AutomationError&) {
         // An unknown look ends the highlight; what was drawn stays.

@@ -15,8 +15,8 @@ namespace {
 
 int rnd(double v) { return static_cast<int>(roundHalfEven(v)); }
 
-// The border's bottom row: three rows higher with the bottom shadow.
-int bottomEdge(const LevelScrollView& v) { return v.shadows ? v.clientHeight - 4 : v.clientHeight - 1; }
+// The border's bottom row: higher by the bottom shadow.
+int bottomEdge(const LevelScrollView& v) { return v.metrics.borderBottom(v.clientHeight, v.shadows); }
 
 int rowBottom(const LevelRow& r) { return std::max(r.top, r.bottom); }
 
@@ -35,7 +35,7 @@ std::size_t endFrom(const LevelScrollView& v, std::size_t first) {
 
 }  // namespace
 
-int scrollAreaHeight(const RowLayout& rows) { return rows.spacing + 7; }
+int scrollAreaHeight(const RowLayout& rows, const LookMetrics& m) { return rows.spacing + m.scrollAreaPad(); }
 
 bool levelScrolls(std::int32_t levelHeight, int monitorHeight) { return monitorHeight > 0 && levelHeight > monitorHeight; }
 

@@ -26,6 +26,7 @@ struct LevelScrollView {
     int clientHeight = 0;                      // the level's client height (the monitor's)
     int areaHeight = 0;                        // the height of each scroll area
     bool shadows = true;
+    LookMetrics metrics;                       // the level's sizes, at its DPI
 
     // The background and border as painted before any item, from which a scroll repaints.
     Surface backdrop;
@@ -38,7 +39,7 @@ struct LevelScrollView {
 enum class ScrollArea { None, Up, Down };
 
 // The height of each scroll area: the spacing and the arrow glyph's room (16 at the default S = 9).
-int scrollAreaHeight(const RowLayout& rows);
+int scrollAreaHeight(const RowLayout& rows, const LookMetrics& m = {});
 // Whether a level of this client height (pixels) is taller than its monitor and so scrolls.
 bool levelScrolls(std::int32_t levelHeight, int monitorHeight);
 

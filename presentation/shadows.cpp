@@ -63,54 +63,67 @@ Shades shadesOf(const Shade& shade, int depth) {
     return s;
 }
 
-// A margin strip of the window: depth levels (columns for the right margin, rows for the bottom),
-// each `length` long; the first three pixels of each level copy the screen unchanged. Pixel
-// (level k, position n) of the strip sits at index at(k, n) of both the screen block and the
-// block written into the back buffer.
+// A margin strip of the window: `depth` pixels deep (columns for the right margin, rows for the
+// bottom), each `length` long, shaded in `levels` steps spread evenly over the depth; the first
+// `lead` pixels along the strip copy the screen unchanged. Pixel (depth k, position n) of the
+// strip sits at index at(k, n) of both the screen block and the block written into the back buffer.
+struct Strip {
+    int depth, levels, length, lead;
+    int levelOf(int k) const { return k * levels / depth; }
+};
+
 template <class At>
-void shadeStrip(Handle hdc, const Rect& target, std::vector<Color>& px, int depth, int length, const Shades& s,
-                At at) {
-    if (s.failed == depth) {
-        for (int k = 0; k < depth; ++k)
-            for (int n = 3; n < length; ++n) {
+void shadeStrip(Handle hdc, const Rect& target, std::vector<Color>& px, const Strip& st, const Shades& s, At at) {
+    if (s.failed == st.levels) {
+        for (int k = 0; k < st.depth; ++k) {
+            const RGBTriple& q = s.q[st.levelOf(k)];
+            for (int n = st.lead; n < st.length; ++n) {
                 Color& c = px[at(k, n)];
-                c = DarkenPixel(c, s.q[k].r, s.q[k].g, s.q[k].b);
+                c = DarkenPixel(c, q.r, q.g, q.b);
             }
+        }
         platform().WritePixels(hdc, target, px);
         return;
     }
     // An unknown look ends the shadow where it is met: the levels before it are drawn whole, that
-    // level only its unchanged first pixels.
+    // level only its unchanged lead.
     const int w = target.width();
-    for (int k = 0; k <= s.failed; ++k)
-        for (int n = 0; n < (k < s.failed ? length : std::min(3, length)); ++n) {
+    for (int k = 0; k < st.depth && st.levelOf(k) <= s.failed; ++k) {
+        const int level = st.levelOf(k);
+        for (int n = 0; n < (level < s.failed ? st.length : std::min(st.lead, st.length)); ++n) {
             const std::size_t i = at(k, n);
             Color c = px[i];
-            if (n > 2) c = DarkenPixel(c, s.q[k].r, s.q[k].g, s.q[k].b);
+            if (n >= st.lead) c = DarkenPixel(c, s.q[level].r, s.q[level].g, s.q[level].b);
             platform().SetPixelV(hdc, target.left + static_cast<int>(i % w), target.top + static_cast<int>(i / w), c);
         }
+    }
 }
 
-// Columns W - 3 .. W - 1, every row; the first three rows copy the screen unchanged.
-void shadowRight(MenuCanvas& w, const Shade& shade) {
+// Columns W - depth .. W - 1, every row; the first rows (the lead) copy the screen unchanged.
+void shadowRight(MenuCanvas& w, const Shade& shade, const LookMetrics& m) {
     const Geometry g = geometryOf(w);
-    if (g.W < 3 || g.H <= 0) return;
-    std::vector<Color> px = screenBlock(Rect{g.L + g.W - 3, g.T, g.L + g.W, g.T + g.H});
-    const Shades s = g.H > 3 ? shadesOf(shade, 3) : Shades{{}, 3};
-    w.AboutToDraw(Rect{g.W - 3, 0, g.W, g.H});
-    shadeStrip(w.hDC(), Rect{g.W - 3, 0, g.W, g.H}, px, 3, g.H, s,
-               [](int k, int n) { return static_cast<std::size_t>(n) * 3 + k; });
+    const int depth = m.shadow(), lead = m.shadow();
+    if (g.W < depth || g.H <= 0) return;
+    std::vector<Color> px = screenBlock(Rect{g.L + g.W - depth, g.T, g.L + g.W, g.T + g.H});
+    const Shades s = g.H > lead ? shadesOf(shade, 3) : Shades{{}, 3};
+    const Rect target{g.W - depth, 0, g.W, g.H};
+    w.AboutToDraw(target);
+    shadeStrip(w.hDC(), target, px, Strip{depth, 3, g.H, lead}, s,
+               [depth](int k, int n) { return static_cast<std::size_t>(n) * depth + k; });
 }
 
-// Rows H - rows .. H - 1, every column; the first three columns copy the screen unchanged.
-void shadowBottom(MenuCanvas& w, int rows, const Shade& shade) {
+// Rows H - depth .. H - 1 in `levels` shades, every column; the first columns (the lead) copy the
+// screen unchanged.
+void shadowBottom(MenuCanvas& w, int levels, int depth, const Shade& shade, const LookMetrics& m) {
     const Geometry g = geometryOf(w);
-    if (g.H < rows || g.W <= 0) return;
-    std::vector<Color> px = screenBlock(Rect{g.L, g.T + g.H - rows, g.L + g.W, g.T + g.H});
-    const Shades s = g.W > 3 ? shadesOf(shade, rows) : Shades{{}, rows};
+    const int lead = m.shadow();
+    if (g.H < depth || g.W <= 0) return;
+    std::vector<Color> px = screenBlock(Rect{g.L, g.T + g.H - depth, g.L + g.W, g.T + g.H});
+    const Shades s = g.W > lead ? shadesOf(shade, levels) : Shades{{}, levels};
     const int W = g.W;
-    w.AboutToDraw(Rect{0, g.H - rows, g.W, g.H});
-    shadeStrip(w.hDC(), Rect{0, g.H - rows, g.W, g.H}, px, rows, g.W, s,
+    const Rect target{0, g.H - depth, g.W, g.H};
+    w.AboutToDraw(target);
+    shadeStrip(w.hDC(), target, px, Strip{depth, levels, g.W, lead}, s,
                [W](int k, int n) { return static_cast<std::size_t>(k) * W + n; });
 }
 
@@ -118,21 +131,21 @@ RGBTriple grey(int v) { return RGBTriple{v, v, v}; }
 
 }  // namespace
 
-void DrawMenuShadowRight(MenuCanvas& w, std::int32_t s, std::int32_t t, bool placedLeft) {
+void DrawMenuShadowRight(MenuCanvas& w, std::int32_t s, std::int32_t t, bool placedLeft, const LookMetrics& m) {
     if (placedLeft) return;
-    shadowRight(w, [&](int k) { return MenuShadowShade(s, t, k); });
+    shadowRight(w, [&](int k) { return MenuShadowShade(s, t, k); }, m);
 }
 
-void DrawMenuShadowBottom(MenuCanvas& w, std::int32_t s, std::int32_t t) {
-    shadowBottom(w, 3, [&](int k) { return MenuShadowShade(s, t, k); });
+void DrawMenuShadowBottom(MenuCanvas& w, std::int32_t s, std::int32_t t, const LookMetrics& m) {
+    shadowBottom(w, 3, m.shadow(), [&](int k) { return MenuShadowShade(s, t, k); }, m);
 }
 
-void DrawToolTipShadowRight(MenuCanvas& w) {
-    shadowRight(w, [](int k) { return grey(ToolTipShadowShade(k)); });
+void DrawToolTipShadowRight(MenuCanvas& w, const LookMetrics& m) {
+    shadowRight(w, [](int k) { return grey(ToolTipShadowShade(k)); }, m);
 }
 
-void DrawToolTipShadowBottom(MenuCanvas& w) {
-    shadowBottom(w, 4, [](int k) { return grey(ToolTipShadowShade(k)); });
+void DrawToolTipShadowBottom(MenuCanvas& w, const LookMetrics& m) {
+    shadowBottom(w, 4, m.shadowBelow(), [](int k) { return grey(ToolTipShadowShade(k)); }, m);
 }
 
 }  // namespace vm

@@ -6,15 +6,17 @@
 #include <cstdint>
 
 #include "presentation/canvas.h"
+#include "presentation/metrics.h"
 
 namespace vm {
 
 // max(0, p - (255 - q)) per channel.
 Color DarkenPixel(Color screen, int shadeR, int shadeG, int shadeB);
 
-void DrawMenuShadowRight(MenuCanvas& w, std::int32_t style, std::int32_t theme, bool placedLeft);
-void DrawMenuShadowBottom(MenuCanvas& w, std::int32_t style, std::int32_t theme);
-void DrawToolTipShadowRight(MenuCanvas& w);
-void DrawToolTipShadowBottom(MenuCanvas& w);
+void DrawMenuShadowRight(MenuCanvas& w, std::int32_t style, std::int32_t theme, bool placedLeft,
+                         const LookMetrics& m = {});
+void DrawMenuShadowBottom(MenuCanvas& w, std::int32_t style, std::int32_t theme, const LookMetrics& m = {});
+void DrawToolTipShadowRight(MenuCanvas& w, const LookMetrics& m = {});
+void DrawToolTipShadowBottom(MenuCanvas& w, const LookMetrics& m = {});
 
 }  // namespace vm

@@ -71,7 +71,7 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
             }
             rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
-            std::int32_t h = levelHeight(*rows, st.look.menuShadows);
+            std::int32_t h = levelHeight(*rows, st.look.menuShadows, m);
             // Taller than its monitor: the monitor's height, its rows a window onto the layout.
             const int monitorH = static_cast<int>(roundHalfEven(monitor.height / st.twipsPerPixelY));
             if (levelScrolls(h, monitorH)) {
@@ -79,8 +79,9 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
                 scroll = std::make_shared<LevelScrollView>();
                 scroll->content = rows;
                 scroll->clientHeight = h = monitorH;
-                scroll->areaHeight = scrollAreaHeight(*rows);
+                scroll->areaHeight = scrollAreaHeight(*rows, m);
                 scroll->shadows = st.look.menuShadows;
+                scroll->metrics = m;
                 rows = shownRows(*scroll);
             }
 
@@ -130,8 +131,8 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
         // The host's image list ran: the level may have been closed meanwhile.
         if (!w->isLoaded()) return result;
         if (look.menuShadows) {
-            DrawMenuShadowRight(canvas, look.style, look.theme, look.placedLeft);
-            DrawMenuShadowBottom(canvas, look.style, look.theme);
+            DrawMenuShadowRight(canvas, look.style, look.theme, look.placedLeft, look.metrics);
+            DrawMenuShadowBottom(canvas, look.style, look.theme, look.metrics);
         }
         if (scroll) drawScrollAreas(canvas, look, *scroll);
         w->SetPictureFromImage();

@@ -52,7 +52,9 @@ RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::i
     return out;
 }
 
-std::int32_t levelHeight(const RowLayout& rows, bool shadows) { return shadows ? rows.height + 4 : rows.height; }
+std::int32_t levelHeight(const RowLayout& rows, bool shadows, const LookMetrics& m) {
+    return shadows ? rows.height + m.shadowBelow() : rows.height;
+}
 
 std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {
     return levelHeight(layOutRows(items, s, hrow), shadows);
@@ -60,7 +62,7 @@ std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t s, st
 
 std::int32_t levelWidth(std::int16_t c, std::int32_t widestText, float arrowWidth, bool shadows, const LookMetrics& m) {
     const auto wc = static_cast<std::int32_t>(roundHalfEven(static_cast<double>(widestText) + arrowWidth));
-    return c + wc + m.captionInset() + (shadows ? 3 : 0);
+    return c + wc + m.captionInset() + (shadows ? m.shadow() : 0);
 }
 
 std::int32_t levelWidthTwips(std::int32_t w, double tppX) {

@@ -63,7 +63,7 @@ RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, 
 // Client height of a level: the layout's height, 4 more with shadows for the bottom shadow.
 std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
                          bool shadows);
-std::int32_t levelHeight(const RowLayout& rows, bool shadows);
+std::int32_t levelHeight(const RowLayout& rows, bool shadows, const LookMetrics& m = {});
 
 // Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12 (scaled), 3 more with shadows.
 std::int32_t levelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows,

@@ -9,6 +9,8 @@
 
 #include "control/velmora30.h"
 #include "interaction/menu_level.h"
+#include "interaction/tooltip.h"
+#include "presentation/level_colours.h"
 #include "runtime/user_control.h"
 #include "tests/e2e/real_desktop.h"
 #include "tests/e2e/screen.h"
@@ -115,9 +117,12 @@ TEST_F(ScreenDpi, TheTallestLevelThatFitsLiesWholeOnTheScreenAndOneRowMoreScroll
 
 TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
     struct Sizes {
-        int dpi, iconColumn, spacing, tickW, tickH;
+        int dpi, iconColumn, spacing, tickW, tickH, shadow, shadowBelow;
     };
-    static constexpr Sizes kSizes[] = {{96, 24, 9, 7, 6}, {120, 30, 11, 9, 8}, {144, 36, 14, 11, 10}, {192, 48, 18, 14, 12}};
+    static constexpr Sizes kSizes[] = {{96, 24, 9, 7, 6, 3, 4},
+                                       {120, 30, 11, 9, 8, 4, 5},
+                                       {144, 36, 14, 11, 10, 5, 6},
+                                       {192, 48, 18, 14, 12, 6, 8}};
     const Sizes* want = nullptr;
     for (const Sizes& s : kSizes)
         if (s.dpi == wantedDpi()) want = &s;
@@ -134,7 +139,7 @@ TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
     const LevelRow& row = *l->look().rows->find(1);
     const Block image(p(), Rect{0, 0, l->ScaleWidth(), l->ScaleHeight()}, l->hDC());
     Rect tick{want->iconColumn, row.bottom, 0, row.top};
-    const int aboveShadow = l->ScaleHeight() - 4;  // the bottom shadow over the screen may be black
+    const int aboveShadow = l->ScaleHeight() - want->shadowBelow;  // the bottom shadow over the screen may be black
     for (int y = row.top; y <= row.bottom && y < aboveShadow; ++y)
         for (int x = 1; x < want->iconColumn; ++x)
             if (image.at(x, y) == rgb(0, 0, 0))
@@ -142,6 +147,42 @@ TEST_F(ScreenDpi, TheLooksFixedSizesFollowTheDpi) {
                             std::max(tick.bottom, y + 1)};
     EXPECT_EQ(tick.width(), want->tickW);
     EXPECT_EQ(tick.height(), want->tickH);
+
+    // The border's right column and bottom row; past them the shadow, as deep as its room.
+    const int W = l->ScaleWidth(), H = l->ScaleHeight();
+    EXPECT_EQ(H - l->look().rows->height, want->shadowBelow);
+    const Color border = levelBorder(l->look());
+    int right = W - 1;
+    while (right > 0 && image.at(right, row.textTop) != border) --right;
+    int bottom = H - 1;
+    while (bottom > 0 && image.at(W / 2, bottom) != border) --bottom;
+    EXPECT_EQ(W - 1 - right, want->shadow);
+    EXPECT_EQ(H - 1 - bottom, want->shadow);
+}
+
+TEST_F(ScreenDpi, TheTooltipsPaddingAndShadowRoomFollowTheDpi) {
+    struct Pads {
+        int dpi, padW, padH, textLeft, shadow, shadowBelow;
+    };
+    static constexpr Pads kPads[] = {{96, 16, 12, 6, 3, 4}, {120, 20, 15, 8, 4, 5}, {144, 24, 18, 9, 5, 6}, {192, 32, 24, 12, 6, 8}};
+    const Pads* want = nullptr;
+    for (const Pads& k : kPads)
+        if (k.dpi == wantedDpi()) want = &k;
+    ASSERT_NE(want, nullptr) << "no sizes for " << wantedDpi() << " DPI";
+
+    ToolTipHost tip;
+    tip.m_TwipsPerPixelX = tip.m_TwipsPerPixelY = static_cast<float>(tpp());
+    ASSERT_TRUE(tip.ShowToolTip(u"Hello", 200, 120));
+    frmToolTip& w = *tip.m_ToolTipForm;
+    const int lw = w.txtToolTip.Width(), lh = w.txtToolTip.Height();
+    Rect r;
+    ASSERT_TRUE(p().GetWindowRect(w.hWnd(), r));
+    EXPECT_EQ(r.width(), lw + want->padW);
+    EXPECT_EQ(r.height(), lh + want->padH);
+    EXPECT_EQ(w.txtToolTip.Left, want->textLeft);
+    EXPECT_EQ(w.Shape1.Width, r.width() - want->shadow);
+    EXPECT_EQ(w.Shape1.Height, r.height() - want->shadowBelow);
+    tip.ClearToolTip();
 }
 
 TEST_F(ScreenDpi, ALevelWithAHugeCaptionStaysWithinTheWorkArea) {

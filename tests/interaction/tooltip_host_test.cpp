@@ -92,6 +92,45 @@ TEST_F(Tips, WindowGeometryAndAnAlreadyShownTip) {
     EXPECT_FALSE(t.m_ToolTipForm);
 }
 
+// The tooltip's padding, text place and shadow room at the DPI of the monitor it opens on: the
+// system's, or a second monitor's own while the system stays at 96.
+TEST_F(Tips, ThePaddingAndShadowFollowTheDpiOfTheTipsMonitor) {
+    struct Case {
+        const char* what;
+        int dpi;
+        bool perMonitor;
+        int padW, padH, textLeft, textTop, shapeW, shapeH;  // shape sizes beyond the text's
+    } cases[] = {
+        {"system 96", 96, false, 16, 12, 6, 4, 13, 8},
+        {"system 144", 144, false, 24, 18, 9, 6, 19, 12},
+        {"system 192", 192, false, 32, 24, 12, 8, 26, 16},
+        {"monitor 144", 144, true, 24, 18, 9, 6, 19, 12},
+        {"monitor 192", 192, true, 32, 24, 12, 8, 26, 16},
+    };
+    ToolTipHost& t = c->tip;
+    for (const Case& k : cases) {
+        const double tpp = k.perMonitor ? 15.0 : 1440.0 / k.dpi;
+        desk.setTwipsPerPixel(tpp, tpp);
+        t.m_TwipsPerPixelX = t.m_TwipsPerPixelY = static_cast<float>(tpp);
+        if (k.perMonitor) {
+            desk.setMonitors({Rect{0, 0, 1024, 768}, Rect{1024, 0, 2048, 768}});
+            desk.setMonitorDpi(1, k.dpi);
+        }
+        const int x = k.perMonitor ? 1224 : 200;
+        ASSERT_TRUE(t.ShowToolTip(u"Hello", x, 300)) << k.what;
+        frmToolTip& w = *t.m_ToolTipForm;
+        const int lw = w.txtToolTip.Width(), lh = w.txtToolTip.Height();
+        Rect rc;
+        desk.GetWindowRect(w.hWnd(), rc);
+        EXPECT_EQ(rc, (Rect{x, 300 + lh + k.padH, x + lw + k.padW, 300 + 2 * (lh + k.padH)})) << k.what;
+        EXPECT_EQ(w.txtToolTip.Left, k.textLeft) << k.what;
+        EXPECT_EQ(w.txtToolTip.Top, k.textTop) << k.what;
+        EXPECT_EQ(w.Shape1.Width, lw + k.shapeW) << k.what;
+        EXPECT_EQ(w.Shape1.Height, lh + k.shapeH) << k.what;
+        t.ClearToolTip();
+    }
+}
+
 TEST_F(Tips, OpeningALevelRemovesAShownTip) {
     ASSERT_TRUE(c->tip.ShowToolTip(u"Hello", 200, 300));
     basic();

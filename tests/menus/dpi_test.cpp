@@ -3,6 +3,8 @@
 // 144 and 192 DPI (192 is the one whose twips per pixel, 7.5, is not a whole number).
 #include "tests/menus/fixture.h"
 
+#include "presentation/level_colours.h"
+
 namespace vm::test {
 namespace {
 
@@ -98,6 +100,10 @@ struct MetricsCase {
     int dpi;
     bool perMonitor;
     int iconColumn, spacing, tickW, tickH, hotKeyEnd;
+    // The shadow's depth (its strips and their unshaded lead) and its room below the rows, the
+    // highlight box's margins from the client's left and right edges, the separator line's
+    // thickness and a scroll area's padding beyond the row spacing.
+    int shadow, shadowBelow, highlightLeft, highlightEnd, separatorLine, scrollPad;
 };
 
 class Metrics : public Menus, public ::testing::WithParamInterface<MetricsCase> {
@@ -118,6 +124,8 @@ protected:
         items->Add(tsMenuCaption, u"Checked", VTrue, VTrue, -1, -1, -1, VFalse, u"", u"chk", 0, Variant(), u"", u"",
                    u"Ctrl+K");
         items->Add(tsSubMenu, u"More", VFalse, VTrue, -1, -1, -1, VFalse, u"Sub", u"more");
+        items->Add(tsMenuSeperator, u"-");
+        items->Add(tsMenuCaption, u"Last");
         c.Menus()->Add(u"Sub")->MenuItems()->Add(tsMenuCaption, u"One");
         const double tpp = desk.TwipsPerPixelX();
         c.PopUpMenu(u"M", static_cast<float>(x * tpp), static_cast<float>(100 * tpp));
@@ -184,12 +192,83 @@ TEST_P(Metrics, TheFixedSizesFollowTheLevelsDpi) {
     EXPECT_EQ(primary->m_MenuItemSpacing, 9);
 }
 
+TEST_P(Metrics, TheBorderShadowHighlightSeparatorAndScrollAreasFollowTheLevelsDpi) {
+    const MetricsCase& m = GetParam();
+    Velmora30& c = newControl();
+    auto l = popUpM(c, m.perMonitor ? kSecond.left + 100 : 100);
+    ASSERT_NE(l, nullptr);
+    const LevelLook& look = l->look();
+    const int W = l->ScaleWidth(), H = l->ScaleHeight();
+    EXPECT_EQ(H - look.rows->height, m.shadowBelow) << "the shadow's room below the rows";
+
+    // The border's right column and bottom row, read from the image; past them lies the shadow.
+    const Color border = levelBorder(look);
+    const int midY = look.rows->find(1)->textTop;
+    int right = W - 1;
+    while (right > 0 && desk.windowPixel(l->hWnd(), right, midY) != border) --right;
+    int bottom = H - 1;
+    while (bottom > 0 && desk.windowPixel(l->hWnd(), W / 2, bottom) != border) --bottom;
+    EXPECT_EQ(W - 1 - right, m.shadow);
+    EXPECT_EQ(H - 1 - bottom, m.shadow);
+    auto px = [&](int x, int y) { return desk.windowPixel(l->hWnd(), x, y); };
+    // The right shadow's last column: the screen beneath unchanged for its first `shadow` rows,
+    // darkened from there on (compared with the screen once the level has gone).
+    Rect at;
+    desk.GetWindowRect(l->hWnd(), at);
+    std::vector<Color> column;
+    for (int y = 0; y <= m.shadow; ++y) column.push_back(px(W - 1, y));
+
+    // The separator's line, counted down the column where it starts.
+    const LevelRow& sep = *look.rows->find(3);
+    ASSERT_TRUE(sep.separator);
+    const Color line = levelSeparator(look);
+    const Rect lineBox = boxOf(*l, Rect{look.iconColumnWidth, sep.top, W / 2, sep.bottom + 1}, line);
+    EXPECT_EQ(lineBox.height(), m.separatorLine);
+
+    // The highlight's frame: its top line, on the band's first row.
+    // The highlight's band: where its first row changes when the item is highlighted.
+    const LevelRow& first = *look.rows->find(1);
+    std::vector<Color> before;
+    for (int x = 0; x < W; ++x) before.push_back(px(x, first.top));
+    moveTo(l->hWnd(), W / 3, first.textTop + 2);
+    ASSERT_EQ(l->m_CurItem, 1);
+    int from = 0, to = W - 1;
+    while (from < W && px(from, first.top) == before[from]) ++from;
+    while (to > 0 && px(to, first.top) == before[to]) --to;
+    EXPECT_EQ(from, m.highlightLeft);
+    EXPECT_EQ(W - to, m.highlightEnd);
+
+    c.HideMenus();
+    for (int y = 0; y <= m.shadow; ++y) {
+        const Color beneath = desk.screenPixel(at.right - 1, at.top + y);
+        if (y < m.shadow)
+            EXPECT_EQ(column[y], beneath) << "row " << y;
+        else
+            EXPECT_NE(column[y], beneath) << "row " << y;
+    }
+
+    // A level taller than its monitor: its scroll areas are the row spacing plus the padding.
+    auto items = c.Menus()->Add(u"Tall")->MenuItems();
+    for (int i = 1; i <= 80; ++i) items->Add(tsMenuCaption, u"Row " + u16(std::to_string(i)));
+    c.PopUpMenu(u"Tall", static_cast<float>((m.perMonitor ? kSecond.left + 100 : 100) * desk.TwipsPerPixelX()), 0);
+    DoEvents();
+    ASSERT_FALSE(c.m_OpenMenus.empty());
+    auto tall = level(static_cast<Handle>(c.m_OpenMenus.back()));
+    ASSERT_NE(tall->scroll_, nullptr);
+    EXPECT_EQ(tall->scroll_->areaHeight, m.spacing + m.scrollPad);
+    // The down area ends on the border's row above the shadow.
+    const Color back = levelBack(tall->look());
+    const int th = tall->ScaleHeight(), tw = tall->ScaleWidth();
+    EXPECT_EQ(desk.windowPixel(tall->hWnd(), tw / 4, th - 1 - m.shadow), levelBorder(tall->look()));
+    EXPECT_EQ(desk.windowPixel(tall->hWnd(), tw / 4, th - 2 - m.shadow), back);
+}
+
 const MetricsCase kMetricsCases[] = {
-    {"System96", 96, false, 24, 9, 7, 6, 30},
-    {"System144", 144, false, 36, 14, 11, 10, 45},
-    {"System192", 192, false, 48, 18, 14, 12, 60},
-    {"Monitor144", 144, true, 36, 14, 11, 10, 45},
-    {"Monitor192", 192, true, 48, 18, 14, 12, 60},
+    {"System96", 96, false, 24, 9, 7, 6, 30, 3, 4, 2, 6, 1, 7},
+    {"System144", 144, false, 36, 14, 11, 10, 45, 5, 6, 3, 9, 2, 11},
+    {"System192", 192, false, 48, 18, 14, 12, 60, 6, 8, 4, 12, 2, 14},
+    {"Monitor144", 144, true, 36, 14, 11, 10, 45, 5, 6, 3, 9, 2, 11},
+    {"Monitor192", 192, true, 48, 18, 14, 12, 60, 6, 8, 4, 12, 2, 14},
 };
 INSTANTIATE_TEST_SUITE_P(Screens, Metrics, ::testing::ValuesIn(kMetricsCases),
                          [](const ::testing::TestParamInfo<MetricsCase>& i) { return std::string(i.param.name); });
