@@ -424,3 +424,148 @@ TEST_F(BadCalls, NegativeAndOutOfRangeNumbersFailWithTheirErrorAndChangeNothing)
 }
 
 }  // namespace
+
+// ---- arrays of every element kind, and bounds at the ends of a Long, through the real server ----
+
+namespace {
+
+// A one-dimensional array of count elements of vt from lower, element i written by put(slot).
+VARIANT arrayOf(VARTYPE vt, LONG lower, ULONG count, const std::function<void(void*)>& put) {
+    VARIANT v;
+    VariantInit(&v);
+    SAFEARRAYBOUND b{count, lower};
+    v.parray = SafeArrayCreate(vt, 1, &b);
+    v.vt = VT_ARRAY | vt;
+    void* data = nullptr;
+    if (count && v.parray && SUCCEEDED(SafeArrayAccessData(v.parray, &data))) {
+        for (ULONG i = 0; i < count; ++i) put(static_cast<char*>(data) + i * v.parray->cbElements);
+        SafeArrayUnaccessData(v.parray);
+    }
+    return v;
+}
+
+}  // namespace
+
+TEST_F(BadCalls, HotKeyConstantsTakesATableOfEveryElementKindElementByElement) {
+    Var saved;
+    ASSERT_EQ(S_OK, ctl->get_HotKeyConstants(&saved));
+    struct Case {
+        const char* name;
+        VARTYPE vt;
+        std::function<void(void*)> five;
+    };
+    const Case cases[] = {
+        {"I2", VT_I2, [](void* p) { *static_cast<SHORT*>(p) = 5; }},
+        {"I4", VT_I4, [](void* p) { *static_cast<LONG*>(p) = 5; }},
+        {"UI1", VT_UI1, [](void* p) { *static_cast<BYTE*>(p) = 5; }},
+        {"R8", VT_R8, [](void* p) { *static_cast<double*>(p) = 5; }},
+        {"CY", VT_CY, [](void* p) { static_cast<CY*>(p)->int64 = 50000; }},
+        {"I8", VT_I8, [](void* p) { *static_cast<LONGLONG*>(p) = 5; }},
+        // 16 bytes an element: once copied into the middle of a VARIANT (and past it on 32-bit).
+        {"DECIMAL", VT_DECIMAL, [](void* p) { DECIMAL d{}; d.Lo64 = 5; *static_cast<DECIMAL*>(p) = d; }},
+        {"BSTR", VT_BSTR, [](void* p) { *static_cast<BSTR*>(p) = SysAllocString(L"5"); }},
+        {"VARIANT", VT_VARIANT, [](void* p) { static_cast<VARIANT*>(p)->vt = VT_I2; static_cast<VARIANT*>(p)->iVal = 5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VARIANT table = arrayOf(c.vt, 0, 257, c.five);
+        ASSERT_TRUE(table.parray);
+        EXPECT_EQ(S_OK, ctl->put_HotKeyConstants(table));
+        VariantClear(&table);
+        for (short code : {0, 7, 256}) {
+            BSTR name = nullptr;
+            ASSERT_EQ(S_OK, ctl->get_HotKeyConstant(code, &name));
+            EXPECT_EQ(L"5", wstr(name)) << "code " << code;
+            SysFreeString(name);
+        }
+    }
+    EXPECT_EQ(S_OK, ctl->put_HotKeyConstants(saved));
+}
+
+TEST_F(BadCalls, ArraysWhoseBoundsReachTheEndsOfALongAreWalkedByTheirCount) {
+    struct Case {
+        const char* name;
+        LONG lower;
+        ULONG count;
+    };
+    const Case cases[] = {
+        {"empty at INT_MIN", static_cast<LONG>(0x80000000), 0},
+        {"one at INT_MAX", 0x7FFFFFFF, 1},
+        {"two from INT_MAX - 1", 0x7FFFFFFE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (VARTYPE vt : {VT_VARIANT, VT_BSTR}) {
+            // An array is no key: Exists answers False, at once and without a walk of 2^32 indexes.
+            VARIANT index = arrayOf(vt, c.lower, c.count, [vt](void* p) {
+                if (vt == VT_BSTR) *static_cast<BSTR*>(p) = SysAllocString(L"File");
+                else static_cast<VARIANT*>(p)->vt = VT_EMPTY;
+            });
+            VARIANT_BOOL exists = VARIANT_TRUE;
+            EXPECT_EQ(S_OK, menus->get_Exists(&index, &exists));
+            EXPECT_EQ(VARIANT_FALSE, exists);
+            VariantClear(&index);
+        }
+    }
+    EXPECT_EQ(before, snapshot());
+}
+
+namespace {
+
+struct ChangeSink : IPropertyNotifySink {
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IPropertyNotifySink)) return E_NOINTERFACE;
+        *ppv = this;
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP OnChanged(DISPID) override { return S_OK; }
+    STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+}  // namespace
+
+TEST_F(BadCalls, EnumeratorsSkipPastTheirEndWithoutWrappingToTheStart) {
+    IConnectionPointContainer* cpc = nullptr;
+    ASSERT_EQ(S_OK, ctl->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&cpc)));
+    IConnectionPoint* notify = nullptr;
+    ASSERT_EQ(S_OK, cpc->FindConnectionPoint(IID_IPropertyNotifySink, &notify));
+    ChangeSink sink;
+    DWORD cookies[2]{};
+    ASSERT_EQ(S_OK, notify->Advise(&sink, &cookies[0]));
+    ASSERT_EQ(S_OK, notify->Advise(&sink, &cookies[1]));
+
+    // Next(1) then Skip(n): S_FALSE when n is past what is left, and the position stays at the end.
+    for (ULONG n : {0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u}) {
+        SCOPED_TRACE(n);
+        IEnumConnectionPoints* points = nullptr;
+        ASSERT_EQ(S_OK, cpc->EnumConnectionPoints(&points));
+        IConnectionPoint* p = nullptr;
+        ULONG got = 0;
+        ASSERT_EQ(S_OK, points->Next(1, &p, &got));
+        p->Release();
+        EXPECT_EQ(S_FALSE, points->Skip(n));
+        p = nullptr;
+        EXPECT_EQ(S_FALSE, points->Next(1, &p, &got));
+        EXPECT_EQ(0u, got);
+        if (p) p->Release();
+        points->Release();
+
+        IEnumConnections* connections = nullptr;
+        ASSERT_EQ(S_OK, notify->EnumConnections(&connections));
+        CONNECTDATA d{};
+        ASSERT_EQ(S_OK, connections->Next(1, &d, &got));
+        d.pUnk->Release();
+        EXPECT_EQ(S_FALSE, connections->Skip(n));
+        d = CONNECTDATA{};
+        EXPECT_EQ(S_FALSE, connections->Next(1, &d, &got));
+        EXPECT_EQ(0u, got);
+        if (d.pUnk) d.pUnk->Release();
+        connections->Release();
+    }
+    for (DWORD c : cookies) EXPECT_EQ(S_OK, notify->Unadvise(c));
+    notify->Release();
+    cpc->Release();
+}
