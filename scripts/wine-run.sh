@@ -31,11 +31,31 @@ for a in "$@"; do
   esac
 done
 
+# One prefix, one X display. A prefix's server keeps one desktop, and its process stays on the
+# display of the program that started it; a program on another display then reaches X windows of
+# that display by their ids: a window covering the screen, hidden, unmaps the desktop's cursor-clip
+# window by an id that means nothing (or another window) on this display, and Xlib ends the
+# program. A server left lingering by the last program is waited for; one that stays busy on
+# another display is refused.
+claim_display() {
+  local display_record="$WINEPREFIX/.velmora-display"
+  if [[ -f "$display_record" && "$(cat "$display_record")" != "${DISPLAY:-}" ]]; then
+    if ! timeout 20 wineserver -w 2>/dev/null; then
+      echo "wine-run.sh: $WINEPREFIX is in use on display $(cat "$display_record"), not ${DISPLAY:-(none)}:" \
+        "give each display a prefix of its own (WINEPREFIX)" >&2
+      exit 2
+    fi
+  fi
+  printf '%s\n' "${DISPLAY:-}" > "$display_record"
+}
+
 if [[ -z "${VM_DPI:-}" || "${VM_DPI}" == 96 ]]; then
+  claim_display
   exec "$loader" "${args[@]}"
 fi
 WINEPREFIX="$(bash "$here/wine-dpi-prefix.sh" "$WINEPREFIX" "$VM_DPI")"
 export WINEPREFIX
+claim_display
 rc=0
 "$loader" "${args[@]}" || rc=$?
 # The next program on this display runs on another prefix and server: none of this one's is left.
