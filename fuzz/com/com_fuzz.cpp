@@ -36,6 +36,7 @@
 
 #include "com/qorBrackenly30.h"
 #include "com/tests/child_process.h"
+#include "com/tests/named_type_info.h"
 
 namespace {
 
@@ -964,7 +965,7 @@ void runInvoke(Reader& r) {
 // A host's image-list control: answers ListImages with itself (its picture), Draw, hImagelist,
 // ImageWidth and ImageHeight, and is of type "ImageList". While armed it edits the menus of its
 // control from inside those calls.
-class HostImageList : public IDispatch, public ITypeInfo {
+class HostImageList : public IDispatch {
 public:
     std::function<void()> onCall;
     LONG refs = 1;
@@ -985,8 +986,7 @@ public:
     }
     STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 1; return S_OK; }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** out) override {
-        *out = this;
-        AddRef();
+        *out = &type_;  // lives as long as this object
         return S_OK;
     }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT n, LCID, DISPID* ids) override {
@@ -1018,32 +1018,9 @@ public:
             default: return DISP_E_MEMBERNOTFOUND;
         }
     }
-    // ITypeInfo: only its name is read.
-    STDMETHODIMP GetDocumentation(MEMBERID, BSTR* name, BSTR* doc, DWORD* ctx, BSTR* help) override {
-        if (name) *name = SysAllocString(L"ImageList");
-        if (doc) *doc = nullptr;
-        if (ctx) *ctx = 0;
-        if (help) *help = nullptr;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeAttr(TYPEATTR**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeComp(ITypeComp**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetFuncDesc(UINT, FUNCDESC**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetVarDesc(UINT, VARDESC**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetNames(MEMBERID, BSTR*, UINT, UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetRefTypeOfImplType(UINT, HREFTYPE*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetImplTypeFlags(UINT, INT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(LPOLESTR*, UINT, MEMBERID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(PVOID, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetRefTypeInfo(HREFTYPE, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP AddressOfMember(MEMBERID, INVOKEKIND, PVOID*) override { return E_NOTIMPL; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID, PVOID*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetMops(MEMBERID, BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetContainingTypeLib(ITypeLib**, UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP_(void) ReleaseTypeAttr(TYPEATTR*) override {}
-    STDMETHODIMP_(void) ReleaseFuncDesc(FUNCDESC*) override {}
-    STDMETHODIMP_(void) ReleaseVarDesc(VARDESC*) override {}
+
+private:
+    vm::test::NamedTypeInfo type_{L"ImageList"};
 };
 
 // What a worker thread does with a control of its own, then ends (an STA of its own).
