@@ -22,7 +22,10 @@ public:
     explicit Child(std::wstring cmd) {
         SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
         HANDLE writeEnd = nullptr;
-        if (!CreatePipe(&read_, &writeEnd, &sa, 0)) return;
+        if (!CreatePipe(&read_, &writeEnd, &sa, 0)) {
+            error_ = GetLastError();
+            return;
+        }
         SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
         STARTUPINFOW si{};
         si.cb = sizeof(si);
@@ -30,6 +33,7 @@ public:
         si.hStdOutput = si.hStdError = writeEnd;
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi_)) started_ = true;
+        else error_ = GetLastError();
         CloseHandle(writeEnd);
     }
     ~Child() {
@@ -44,6 +48,8 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return started_; }
+    // Why it did not start (GetLastError of the failed call), else 0.
+    DWORD startError() const { return error_; }
     DWORD pid() const { return pi_.dwProcessId; }
     bool ended() const { return started_ && WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }
     // Its exit code once it ended, else 9998.
@@ -88,6 +94,7 @@ private:
     PROCESS_INFORMATION pi_{};
     HANDLE read_ = nullptr;
     bool started_ = false;
+    DWORD error_ = 0;
     std::string out_;
 };
 

@@ -1326,7 +1326,7 @@ std::string selfPath() {
 
 // What a child run came to.
 struct Outcome {
-    enum Kind { Ok, Crash, Hang, Fault, ExitHang } kind = Ok;
+    enum Kind { Ok, Crash, Hang, Fault, ExitHang, NoStart } kind = Ok;
     std::uint64_t input = 0;  // the input it stopped at
     std::uint64_t next = 0;   // where to go on
     std::string detail;       // the crash code, the fault, the last step
@@ -1339,6 +1339,7 @@ const char* kindName(Outcome::Kind k) {
         case Outcome::Hang: return "hang";
         case Outcome::Fault: return "fault";
         case Outcome::ExitHang: return "exit-hang";
+        case Outcome::NoStart: return "no-start";
         default: return "ok";
     }
 }
@@ -1358,9 +1359,9 @@ std::wstring childCommand(const Options& o, const std::string& extra) {
 Outcome runChild(const Options& o, const std::string& extra, DWORD stopBy) {
     vm::test::Child c(childCommand(o, extra));
     Outcome out;
-    if (!c.started()) {
-        out.kind = Outcome::Crash;
-        out.detail = "worker did not start";
+    if (!c.started()) {  // the machine's doing, not an input's: no input is blamed
+        out.kind = Outcome::NoStart;
+        out.detail = "worker did not start (error " + std::to_string(c.startError()) + ")";
         return out;
     }
     std::size_t seen = 0;
@@ -1448,6 +1449,7 @@ struct Tally {
     std::uint64_t inputs = 0, crashes = 0, hangs = 0, faults = 0;
     std::set<std::string> distinct;
     std::vector<std::string> notes;
+    std::string stopped;  // why the run ended before its time, when the worker could not be started
 };
 
 void mkdirs(const std::string& path) {
@@ -1490,6 +1492,18 @@ void runPlan(const Options& o, Tally& t, const std::function<std::string(std::ui
     while (next < total) {
         std::string range = extra + " --from " + std::to_string(next) + " --count " + std::to_string(total - next);
         Outcome out = runChild(o, range, stopBy);
+        // A process that cannot be created (a loaded machine, a full disk) is tried again a few
+        // times; if it never starts the run stops and says so, without blaming an input.
+        for (int attempt = 1; out.kind == Outcome::NoStart && attempt <= 5; ++attempt) {
+            Sleep(2000 * attempt);
+            out = runChild(o, range, stopBy);
+        }
+        if (out.kind == Outcome::NoStart) {
+            t.stopped = out.detail + " at " + origin + " " + std::to_string(next);
+            std::printf("com_fuzz: %s; the run stops here\n", t.stopped.c_str());
+            std::fflush(stdout);
+            return;
+        }
         t.inputs += out.ran;
         for (auto& [n, what] : out.faults) record(o, t, Outcome::Fault, input(n), what, origin + " " + std::to_string(n));
         if (out.kind != Outcome::Ok) {
@@ -1558,10 +1572,19 @@ int parentMain(Options o) {
             for (auto& ch : msg) if (ch == '"' || ch == '<' || ch == '>' || ch == '&') ch = '\'';
             xmlCases += ">\n      <failure message=\"" + msg + "\" />\n    </testcase>\n";
         };
-        caseXml(mode + "_replay_" + std::to_string(files.size()) + "_corpus_files", rf, replay.notes);
+        auto failures = [](const Tally& part) {
+            std::vector<std::string> notes = part.notes;
+            if (!part.stopped.empty()) notes.push_back("ended early: " + part.stopped);
+            return notes;
+        };
+        caseXml(mode + "_replay_" + std::to_string(files.size()) + "_corpus_files", rf + !replay.stopped.empty(),
+                failures(replay));
         caseXml(mode + "_run_" + std::to_string(perMode) + "s_seed" + std::to_string(o.seed) + "_" +
-                    std::to_string(t.inputs) + "_inputs", nf, t.notes);
-        if (rf || nf) status = 1;
+                    std::to_string(t.inputs) + "_inputs", nf + !t.stopped.empty(), failures(t));
+        if (rf || nf || !t.stopped.empty() || !replay.stopped.empty()) status = 1;
+        for (auto* part : {&replay, &t}) {
+            if (!part->stopped.empty()) all.stopped += (all.stopped.empty() ? "" : "; ") + part->stopped;
+        }
         all.inputs += t.inputs + replay.inputs;
         all.crashes += t.crashes + replay.crashes;
         all.hangs += t.hangs + replay.hangs;
@@ -1576,6 +1599,7 @@ int parentMain(Options o) {
                 o.mode.c_str(), o.seconds, static_cast<unsigned long long>(o.seed), skipped.c_str(),
                 static_cast<unsigned long long>(all.inputs), static_cast<unsigned long long>(all.crashes),
                 static_cast<unsigned long long>(all.hangs), static_cast<unsigned long long>(all.faults), all.distinct.size());
+    if (!all.stopped.empty()) std::printf("com_fuzz: ended early: %s\n", all.stopped.c_str());
     if (!o.xml.empty()) {
         writeFile(o.xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"com_fuzz\">\n"
                          "  <testsuite name=\"com_fuzz\">\n" + xmlCases + "  </testsuite>\n</testsuites>\n");
