@@ -23,9 +23,12 @@ const tMenuInfo& MenuStore::MenuRecord(std::int16_t MenuIndex) const {
     return m_Menus[static_cast<std::size_t>(MenuIndex - 1)];
 }
 
+// The writable accessors go through the lists' writable access: a list shared with a level's
+// copy is made the store's own before anything is written.
 tMenuInfo& MenuStore::MenuRecord(std::int16_t MenuIndex) {
+    static_cast<const MenuStore*>(this)->MenuRecord(MenuIndex);  // the range check
     ++m_Revision;
-    return const_cast<tMenuInfo&>(static_cast<const MenuStore*>(this)->MenuRecord(MenuIndex));
+    return m_Menus[static_cast<std::size_t>(MenuIndex - 1)];
 }
 
 const tMenuItemInfo& MenuStore::ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex) const {
@@ -35,8 +38,9 @@ const tMenuItemInfo& MenuStore::ItemRecord(std::int16_t MenuIndex, std::int16_t 
 }
 
 tMenuItemInfo& MenuStore::ItemRecord(std::int16_t MenuIndex, std::int16_t ItemIndex) {
+    static_cast<const MenuStore*>(this)->ItemRecord(MenuIndex, ItemIndex);  // the range checks
     ++m_Revision;
-    return const_cast<tMenuItemInfo&>(static_cast<const MenuStore*>(this)->ItemRecord(MenuIndex, ItemIndex));
+    return MenuRecord(MenuIndex).cMMenuItems[static_cast<std::size_t>(ItemIndex)];
 }
 
 // ---- menus ----

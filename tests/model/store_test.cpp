@@ -255,6 +255,36 @@ TEST(MenuStore, ACopiedMenuRecordIsIndependentOfTheStore) {
     EXPECT_EQ(s.MenuItemCaption(1, 1), u"changed");
 }
 
+// A copy shares the store's records until one side writes: every way the store writes an item
+// leaves a copy taken before as it was, and gives the store's list a new stamp.
+TEST(MenuStore, EveryWriteAfterACopyLeavesTheCopyAsItWas) {
+    struct Write {
+        const char* name;
+        std::function<void(MenuStore&)> apply;
+    };
+    const Write writes[] = {
+        {"a field's writer", [](MenuStore& s) { s.SetMenuItemCaption(1, 2, u"changed"); }},
+        {"the writable item record", [](MenuStore& s) { s.ItemRecord(1, 2).cMICaption = u"changed"; }},
+        {"the writable menu record", [](MenuStore& s) { s.MenuRecord(1).cMMenuItems[2].cMICaption = u"changed"; }},
+        {"a removal", [](MenuStore& s) { s.RemoveMenuItem(1, 2); }},
+        {"an add", [](MenuStore& s) { addItem(s, 1, u"d"); }},
+        {"a clear", [](MenuStore& s) { s.ClearMenuItems(1); }},
+    };
+    for (const Write& w : writes) {
+        MenuStore s;
+        s.AddMenu(0, u"M", VFalse);
+        for (auto k : {u"a", u"b", u"c"}) addItem(s, 1, k);
+        const tMenuInfo copy = s.MenuRecord(1);
+        const std::uint64_t stamp = copy.cMMenuItems.stamp();
+        EXPECT_EQ(s.MenuRecord(1).cMMenuItems.stamp(), stamp) << w.name << ": the copy shares the records";
+        w.apply(s);
+        ASSERT_EQ(copy.cMMenuItems.size(), 4u) << w.name;
+        EXPECT_EQ(copy.cMMenuItems[2].cMICaption, u"Caption b") << w.name;
+        EXPECT_EQ(copy.cMMenuItems.stamp(), stamp) << w.name;
+        EXPECT_NE(s.MenuRecord(1).cMMenuItems.stamp(), stamp) << w.name;
+    }
+}
+
 TEST(MenuStore, PositionsOutsideTheListsRaise9AndChangeNothing) {
     MenuStore s;
     s.AddMenu(0, u"M", VFalse);
