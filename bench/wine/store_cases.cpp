@@ -9,6 +9,7 @@
 #include "bench/common/control_popup.h"
 #include "bench/common/harness.h"
 #include "bench/common/levels.h"
+#include "bench/wine/resource_probe.h"
 #include "bench/wine/system_baseline.h"
 #include "control/collections/collections.h"
 #include "control/velmora30.h"
@@ -59,6 +60,26 @@ int scaleSection(int rounds) {
         std::snprintf(label, sizeof label, "%d items / 90 items", kSizes[i]);
         printRatio(label, s[i].median(), s[1].median(), kSizes[i] > 90 ? "<= 1.5" : "-");
     }
+    // What the open level holds on the heap: busy heap bytes with the level up against the same
+    // control with it closed (each control shown once before, so what stays between popups, such
+    // as kept text widths, is in both). From 500 items on every level shows the same rows.
+    std::printf("\n| items | heap of the open level (bytes) |\n|---|---|\n");
+    long long held[std::size(kSizes)] = {};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        long long most = 0;
+        for (int round = 0; round < 3; ++round) {  // the least of three: other threads' blocks come and go
+            const long long closed = sys::probeResources().heapBytes;
+            if (controls[i]->show(kX, kY) < 0) ++failures;
+            const long long open = sys::probeResources().heapBytes;
+            controls[i]->close();
+            most = round == 0 ? open - closed : std::min(most, open - closed);
+        }
+        held[i] = most;
+        std::printf("| %d | %lld |\n", kSizes[i], most);
+    }
+    const std::size_t big = std::size(kSizes) - 1;
+    std::printf("\n- open level's heap per stored item, 500 -> %d items: %.1f bytes (goal: 0, independent of the count)\n",
+                kSizes[big], double(held[big] - held[2]) / double(kSizes[big] - kSizes[2]));
     if (failures) std::fprintf(stderr, "failed: %d popups never painted\n", failures);
     return failures;
 }
