@@ -57,8 +57,7 @@ Handle Velmora30::fShowSubMenu(std::int16_t lMenuIndex, float& X, float& Y, std:
         ShowLevelMenu menu;
         menu.menuIndex = lMenuIndex;
         menu.menuKey = record->cMKey;
-        menu.items = paintItemsOf(*record);
-        menu.record = record;
+        menu.items = LevelItems(record);
 
         const ShowLevelResult r = vm::buildLevel(st, std::move(menu), X, Y, width, levelFlag, hWndParentMenu, key);
         if (r.hwnd == 0 && r.window && r.window->isLoaded()) {

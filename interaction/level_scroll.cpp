@@ -115,7 +115,7 @@ void LevelScroll::lightCurrent() {
     // The current item keeps its highlight where it is now shown.
     const auto cur = static_cast<std::size_t>(level_.m_CurItem);
     if (level_.m_CurItem > 0 && cur <= level_.items_.size() && level_.look().rows->find(level_.m_CurItem)) {
-        const PaintItem& it = level_.items_[cur - 1];
+        const PaintItem it = level_.items_[cur - 1];
         const IconSource icons = level_.look().icons;
         level_.PaintHighlight(level_.ItemBandTop(level_.m_CurItem),
                               level_.m_MouseHighlight ? GetHoverIcon(it, icons) : GetKeyboardIcon(it, icons), it);

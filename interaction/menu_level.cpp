@@ -68,7 +68,9 @@ const tMenuInfo& MenuLevel::menuInfo() const {
 }
 
 void MenuLevel::InitMenu(InitArgs a) {
-    if (!m_MenuInfo) m_MenuInfo = a.record;
+    // One record serves painting and everything else; only a level made from painting items
+    // alone looks for its menu's full record in the control's store.
+    if (!m_MenuInfo && !a.items.fromPaintItems()) m_MenuInfo = a.items.menu();
     if (!m_MenuInfo) {
         tMenuInfo copy;
         MenuOwner* owner = menuOwnerOfWindow(a.hWndControl);
@@ -77,24 +79,9 @@ void MenuLevel::InitMenu(InitArgs a) {
             m_MenuInfo = std::make_shared<const tMenuInfo>(std::move(copy));
         } else {
             // No control to copy from: the painting view is all there is (no keys, submenus or tips).
-            copy = tMenuInfo();
-            copy.cMKey = a.menuKey;
-            for (const PaintItem& p : a.items) {
-                tMenuItemInfo it;
-                it.cMICaption = p.caption;
-                it.cMIHotKey = p.hotKey;
-                it.cMIVisible = toVBool(p.visible);
-                it.cMIEnabled = toVBool(p.enabled);
-                it.cMIChecked = toVBool(p.checked);
-                it.cMIStyle = p.style;
-                it.cMIIconIndex = p.iconIndex;
-                it.cMIIconDisabledIndex = p.iconDisabledIndex;
-                it.cMIIconHoverIndex = p.iconHoverIndex;
-                it.cMIForeColor = p.foreColor;
-                copy.cMMenuItems.push_back(std::move(it));
-            }
-            copy.cMMenuItemsCount = static_cast<std::int16_t>(a.items.size());
-            m_MenuInfo = std::make_shared<const tMenuInfo>(std::move(copy));
+            auto own = std::make_shared<tMenuInfo>(*a.items.menu());
+            own->cMKey = a.menuKey;
+            m_MenuInfo = std::move(own);
         }
     }
     frmMenu::InitMenu(std::move(a));

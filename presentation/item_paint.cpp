@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <optional>
 
 #include "model/control_error.h"
 #include "runtime/drawing_objects.h"
@@ -12,11 +13,17 @@
 #include "presentation/palette.h"
 #include "presentation/sizing.h"
 #include "presentation/text.h"
+#include "presentation/text_widths.h"
 
 namespace vm {
 namespace {
 
 int rnd(double v) { return static_cast<int>(roundHalfEven(v)); }
+
+// An item text's width in the level's font: the width sizing measured, when it knows the font.
+std::int32_t itemTextWidth(Handle hdc, const LevelLook& look, const std::u16string& text) {
+    return TextWidths(hdc, look.itemFont.get())(text);
+}
 
 std::int16_t firstAbove0(std::int16_t a, std::int16_t b) { return a > 0 ? a : (b > 0 ? b : 0); }
 
@@ -37,7 +44,7 @@ Rect captionRect(MenuCanvas& w, const LevelLook& look, int clientW, int wcap, in
     if (look.captionEndRoom <= 0) return r;
     constexpr int kGap = 4;
     const int endRoom = std::max(look.captionEndRoom,
-                                 hotKey.empty() ? 0 : MeasureTextWidth(w.hDC(), hotKey) + look.metrics.hotKeyEnd() + kGap);
+                                 hotKey.empty() ? 0 : itemTextWidth(w.hDC(), look, hotKey) + look.metrics.hotKeyEnd() + kGap);
     if (look.rightToLeft) {
         r.left = std::min(std::max(r.left, endRoom), r.right);
         if (cut) *cut = wcap > r.right - r.left;
@@ -84,10 +91,10 @@ CheckBox checkBox(const LookMetrics& m, int xi, int xr, int yi, int yb, int abov
     return {xi - m.scale(2), yi - m.scale(above), xr + m.scale(1), yb + m.scale(1)};
 }
 
-// The row of a visible item that PaintMenuItems paints, or null.
-const PaintItem* itemOfRow(const LevelRow& row, const std::vector<PaintItem>& items) {
-    if (row.item < 1 || static_cast<std::size_t>(row.item) > items.size()) return nullptr;
-    return &items[static_cast<std::size_t>(row.item - 1)];
+// The item of a visible row that PaintMenuItems paints, or nothing.
+std::optional<PaintItem> itemOfRow(const LevelRow& row, const LevelItems& items) {
+    if (row.item < 1 || static_cast<std::size_t>(row.item) > items.size()) return std::nullopt;
+    return items[static_cast<std::size_t>(row.item - 1)];
 }
 
 }  // namespace
@@ -166,7 +173,7 @@ Rect DrawSubMenuArrow(MenuCanvas& w, const LevelLook& look, const Rect& r, Paint
 
 void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& r, const std::u16string& text) {
     const int edge = look.metrics.hotKeyEnd();
-    const int width = MeasureTextWidth(w.hDC(), text) + edge;
+    const int width = itemTextWidth(w.hDC(), look, text) + edge;
     if (!look.rightToLeft)
         DrawItemText(w.hDC(), text, rnd(w.ScaleWidth() - width), rnd(w.ScaleWidth() - edge), r.top, r.bottom, 0);
     else
@@ -217,7 +224,7 @@ RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC
     return face;
 }
 
-void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items) {
+void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const LevelItems& items) {
     try {
         Handle hdc = w.hDC();
         platform().SetBkModeTransparent(hdc);
@@ -232,12 +239,12 @@ void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<Pain
         const int xr = xi + iw;
 
         for (const LevelRow& row : rows.rows) {
-            const PaintItem* of = itemOfRow(row, items);
+            const std::optional<PaintItem> of = itemOfRow(row, items);
             if (!of) continue;
             const PaintItem& item = *of;
             if (!row.separator) {
                 const int icon = GetItemIcon(item, look.icons);
-                const int wcap = rnd(MeasureTextWidth(hdc, item.caption));
+                const int wcap = rnd(itemTextWidth(hdc, look, item.caption));
                 const RowPlaces at = rowPlaces(look, row, ht, d);
                 const int yi = at.yi, yb = at.yb;
                 if (item.checked) {
@@ -282,11 +289,11 @@ bool CaptionIsCut(MenuCanvas& w, const LevelLook& look, const PaintItem& item) {
     if (look.captionEndRoom <= 0 || item.caption.empty()) return false;
     bool cut = false;
     const int W = rnd(w.ScaleWidth());
-    captionRect(w, look, W, rnd(MeasureTextWidth(w.hDC(), item.caption)), 0, 0, item.hotKey, &cut);
+    captionRect(w, look, W, rnd(itemTextWidth(w.hDC(), look, item.caption)), 0, 0, item.hotKey, &cut);
     return cut;
 }
 
-bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
+bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const LevelItems& items, const RowLayout& rows,
                   std::vector<RowSpan>& out) {
     out.assign(rows.rows.size(), RowSpan{});
     if (look.icons.imageList) return false;  // a host's image-list control does not tell its icons' size
@@ -296,7 +303,7 @@ bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintI
     int arrowHeight = -1;  // measured at the first sub-menu row
     for (std::size_t k = 0; k < rows.rows.size(); ++k) {
         const LevelRow& row = rows.rows[k];
-        const PaintItem* item = itemOfRow(row, items);
+        const std::optional<PaintItem> item = itemOfRow(row, items);
         if (!item) continue;
         const int t = row.textTop;
         RowSpan& s = out[k];
@@ -359,7 +366,7 @@ Rect PaintItemHighlight(MenuCanvas& w, const LevelLook& look, bool mouseHighligh
         const int hrow = look.rows ? look.rows->rowHeight : (ht > ih ? ht : ih);
         const int a = r.bandTop;
         const int t = a + d;
-        const int wcap = rnd(MeasureTextWidth(hdc, r.caption));
+        const int wcap = rnd(itemTextWidth(hdc, look, r.caption));
 
         // The window knows MenuShadows, so the icon and tick line up with the base image.
         const LookMetrics& m = look.metrics;

@@ -38,7 +38,7 @@ void DrawHotKeyText(MenuCanvas& w, const LevelLook& look, const Rect& caption, c
 // m_ThemeFaceColor). A palette lookup out of range ends it quietly.
 RGBTriple PaintMenuBackground(MenuCanvas& w, const LevelLook& look, const cMemDC& margins);
 // Every visible item of the level, items[0] being item 1.
-void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items);
+void PaintMenuItems(MenuCanvas& w, const LevelLook& look, const LevelItems& items);
 
 // True when the level was narrowed to its monitor and the item's caption ends with an ellipsis
 // there (the tooltip then carries the whole caption).
@@ -54,7 +54,7 @@ struct RowSpan {
 };
 // The span of each row of rows, in order, as PaintMenuItems paints them on this canvas. False when
 // one cannot be known: an icon from a host's image-list control, which does not tell its size.
-bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items, const RowLayout& rows,
+bool itemRowSpans(MenuCanvas& w, const LevelLook& look, const LevelItems& items, const RowLayout& rows,
                   std::vector<RowSpan>& out);
 
 struct HighlightRequest {

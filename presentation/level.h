@@ -11,28 +11,11 @@
 #include "platform/platform.h"
 #include "runtime/automation.h"
 #include "model/menu_types.h"
+#include "presentation/level_items.h"
 #include "presentation/metrics.h"
 #include "presentation/sizing.h"
 
 namespace vm {
-
-// The fields of one item that painting reads.
-struct PaintItem {
-    std::u16string caption;
-    std::u16string hotKey;
-    bool visible = true;
-    bool enabled = true;
-    bool checked = false;
-    std::int16_t style = tsMenuCaption;
-    std::int16_t iconIndex = 0;
-    std::int16_t iconDisabledIndex = 0;
-    std::int16_t iconHoverIndex = 0;
-    std::uint32_t foreColor = 0;  // OLE_COLOR
-};
-
-// The painting view of the store's records (item 1 first).
-PaintItem paintItemOf(const tMenuItemInfo& item);
-std::vector<PaintItem> paintItemsOf(const tMenuInfo& menu);
 
 // Where icons come from: the host's image-list control, else an image-list handle, else none.
 struct IconSource {
@@ -60,12 +43,16 @@ struct LevelLook {
     // The DPI the level is drawn for and its fixed sizes at it; spacing above is already scaled.
     LookMetrics metrics;
     IconSource icons;                   // m_hIML and ptrVb6ImageList
+    // The font sizing measured the item texts with, which the window draws with: the painters
+    // take the widths sizing measured (presentation/text_widths.h). Null: each width is measured
+    // on the DC.
+    std::shared_ptr<const FontDesc> itemFont;
     // The level's rows as sizing laid them out; without them the painters lay the rows out
     // themselves from the items and the measured text height.
     std::shared_ptr<const RowLayout> rows;
 };
 
-// The sizing view of the painting items: visible, and a row rather than a separator.
-std::vector<SizingRow> sizingRowsOf(const std::vector<PaintItem>& items);
+// The sizing view of a level's items: visible, and a row rather than a separator.
+std::vector<SizingRow> sizingRowsOf(const LevelItems& items);
 
 }  // namespace vm

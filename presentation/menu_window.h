@@ -23,15 +23,14 @@ public:
     frmMenu();
     ~frmMenu() override;
 
-    // What InitMenu hands over; the level keeps the items (moved in, not copied).
+    // What InitMenu hands over; the level keeps the items (a view of one record, not a copy).
     struct InitArgs {
         Handle hWndControl = 0;
         std::int16_t menuIndex = 0;
         std::u16string menuKey;
-        std::vector<PaintItem> items;  // item 1 first
-        // The menu's whole record (keys, submenu names, tooltip texts) when the builder has it,
-        // taken before any host code ran.
-        std::shared_ptr<const tMenuInfo> record;
+        // Item 1 first: the menu's whole record (keys, submenu names, tooltip texts) as it was
+        // before any host code ran, when the builder had one.
+        LevelItems items;
         std::int16_t levelFlag = 0;
         std::int32_t width = 0;
         float x = 0, y = 0;
@@ -78,7 +77,7 @@ public:
     Handle m_hWndControl = 0;
     std::int16_t m_MenuIndex = 0;
     std::u16string menuKey_;
-    std::vector<PaintItem> items_;
+    LevelItems items_;
     std::int16_t m_ClickItem = 0;
     std::int16_t m_HoverItem = 0;
     Handle m_hWndChild = 0;

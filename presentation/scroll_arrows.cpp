@@ -21,11 +21,11 @@ int bottomEdge(const LevelScrollView& v) { return v.metrics.borderBottom(v.clien
 int rowBottom(const LevelRow& r) { return std::max(r.top, r.bottom); }
 
 int shiftFor(const LevelScrollView& v, std::size_t first) {
-    return shownRowsTop(v) - v.content->rows[first].top;
+    return shownRowsTop(v) - (*v.content)[first].top;
 }
 
 std::size_t endFrom(const LevelScrollView& v, std::size_t first) {
-    const auto& rows = v.content->rows;
+    const ContentRows& rows = *v.content;
     const int shift = shiftFor(v, first), limit = shownRowsBottom(v);
     std::size_t k = first;
     while (k < rows.size() && rowBottom(rows[k]) + shift <= limit) ++k;
@@ -35,7 +35,7 @@ std::size_t endFrom(const LevelScrollView& v, std::size_t first) {
 
 }  // namespace
 
-int scrollAreaHeight(const RowLayout& rows, const LookMetrics& m) { return rows.spacing + m.scrollAreaPad(); }
+int scrollAreaHeight(std::int16_t spacing, const LookMetrics& m) { return spacing + m.scrollAreaPad(); }
 
 bool levelScrolls(std::int32_t levelHeight, int monitorHeight) { return monitorHeight > 0 && levelHeight > monitorHeight; }
 
@@ -44,21 +44,25 @@ int shownRowsTop(const LevelScrollView& v) { return v.areaHeight + 1; }
 int shownRowsBottom(const LevelScrollView& v) { return bottomEdge(v) - v.areaHeight - 1; }
 
 std::size_t shownRowsEnd(const LevelScrollView& v) {
-    if (!v.content || v.content->rows.empty()) return 0;
+    if (!v.content || v.content->empty()) return 0;
     return endFrom(v, v.first);
 }
 
 std::size_t lastFirstRow(const LevelScrollView& v) {
-    if (!v.content || v.content->rows.empty()) return 0;
-    const std::size_t n = v.content->rows.size();
-    for (std::size_t f = 0; f < n; ++f)
-        if (endFrom(v, f) == n) return f;
-    return n - 1;
+    if (!v.content || v.content->empty()) return 0;
+    // The rows shown from f never end earlier for a later f, so the values of f that show the
+    // last row are the ones from some point to the end: walked back from the end, this costs the
+    // rows a screen shows, not the rows stored.
+    if (v.lastFirst != static_cast<std::size_t>(-1)) return v.lastFirst;
+    const std::size_t n = v.content->size();
+    std::size_t f = n - 1;
+    while (f > 0 && endFrom(v, f - 1) == n) --f;
+    return v.lastFirst = f;
 }
 
 std::size_t stepFirstRow(const LevelScrollView& v, int direction) {
-    if (!v.content || v.content->rows.empty()) return 0;
-    const auto& rows = v.content->rows;
+    if (!v.content || v.content->empty()) return 0;
+    const ContentRows& rows = *v.content;
     const std::size_t last = lastFirstRow(v);
     std::size_t f = std::min(v.first, last);
     if (direction > 0) {
@@ -75,7 +79,7 @@ std::size_t stepFirstRow(const LevelScrollView& v, int direction) {
 
 std::size_t firstRowShowing(const LevelScrollView& v, std::int16_t item) {
     if (!v.content) return v.first;
-    const auto& rows = v.content->rows;
+    const ContentRows& rows = *v.content;
     std::size_t k = 0;
     while (k < rows.size() && rows[k].item != item) ++k;
     if (k == rows.size()) return v.first;
@@ -93,11 +97,11 @@ std::shared_ptr<const RowLayout> shownRows(const LevelScrollView& v) {
     out->halfSpacing = v.content->halfSpacing;
     out->rowHeight = v.content->rowHeight;
     out->height = shownRowsBottom(v) + 1;
-    if (v.content->rows.empty()) return out;
+    if (v.content->empty()) return out;
     const int shift = shiftFor(v, v.first);
     const std::size_t end = shownRowsEnd(v);
     for (std::size_t k = v.first; k < end; ++k) {
-        LevelRow r = v.content->rows[k];
+        LevelRow r = (*v.content)[k];
         r.top += shift;
         r.bottom += shift;
         r.textTop += shift;
@@ -151,7 +155,7 @@ void drawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView
     drawScrollArea(w, look, v, ScrollArea::Down);
 }
 
-void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const LevelItems& items,
                           const LevelScrollView& v) {
     // Inside the border only: the right shadow beyond it was drawn after the backdrop was kept.
     const int right = BorderRight(look, w.ScaleWidth());

@@ -11,6 +11,7 @@
 
 #include "runtime/drawing_objects.h"
 #include "presentation/canvas.h"
+#include "presentation/content_rows.h"
 #include "presentation/level.h"
 #include "presentation/sizing.h"
 
@@ -21,8 +22,8 @@ struct LevelScrollView {
     LevelScrollView(const LevelScrollView&) = delete;
     LevelScrollView& operator=(const LevelScrollView&) = delete;
 
-    std::shared_ptr<const RowLayout> content;  // every visible item, as sizing laid them out
-    std::size_t first = 0;                     // index into content->rows of the first row shown
+    std::shared_ptr<const ContentRows> content;  // every visible item, as sizing lays them out
+    std::size_t first = 0;                       // the number among content's rows of the first row shown
     int clientHeight = 0;                      // the level's client height (the monitor's)
     int areaHeight = 0;                        // the height of each scroll area
     bool shadows = true;
@@ -34,12 +35,14 @@ struct LevelScrollView {
     // for neighbouring rows that are alike: made at the first scroll that moves pixels after the
     // backdrop is kept.
     std::vector<int> backdropRuns;
+    // lastFirstRow's answer, which nothing of the level changes once worked out.
+    mutable std::size_t lastFirst = static_cast<std::size_t>(-1);
 };
 
 enum class ScrollArea { None, Up, Down };
 
 // The height of each scroll area: the spacing and the arrow glyph's room (16 at the default S = 9).
-int scrollAreaHeight(const RowLayout& rows, const LookMetrics& m = {});
+int scrollAreaHeight(std::int16_t spacing, const LookMetrics& m = {});
 // Whether a level of this client height (pixels) is taller than its monitor and so scrolls.
 bool levelScrolls(std::int32_t levelHeight, int monitorHeight);
 
@@ -69,7 +72,7 @@ void drawScrollAreas(MenuCanvas& w, const LevelLook& look, const LevelScrollView
 Rect drawScrollArea(MenuCanvas& w, const LevelLook& look, const LevelScrollView& v, ScrollArea which);
 // The base image again after a scroll: the backdrop between the areas, the rows of look.rows
 // (the shown rows), and the areas.
-void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+void repaintScrolledLevel(MenuCanvas& w, const LevelLook& look, const LevelItems& items,
                           const LevelScrollView& v);
 
 }  // namespace vm

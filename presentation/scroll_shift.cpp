@@ -46,18 +46,18 @@ const std::vector<int>& backdropRuns(LevelScrollView& v, int right) {
 
 // Whether the top (or bottom) area shows its arrow greyed with these rows shown.
 bool topGreyed(const LevelScrollView& v, const RowLayout& shown) {
-    return shown.rows.empty() || shown.rows.front().item == v.content->rows.front().item;
+    return shown.rows.empty() || shown.rows.front().item == v.content->front().item;
 }
 bool bottomGreyed(const LevelScrollView& v, const RowLayout& shown) {
-    return shown.rows.empty() || shown.rows.back().item == v.content->rows.back().item;
+    return shown.rows.empty() || shown.rows.back().item == v.content->back().item;
 }
 
 }  // namespace
 
-bool shiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+bool shiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const LevelItems& items,
                         LevelScrollView& v, const RowLayout& before, std::vector<Rect>& drawn) {
     drawn.clear();
-    if (!v.backdrop.dc() || !look.rows || !v.content || v.content->rows.empty()) return false;
+    if (!v.backdrop.dc() || !look.rows || !v.content || v.content->empty()) return false;
     const RowLayout& after = *look.rows;
     // The band holds pixel rows top .. bottom - 1; the areas lie just above and below it.
     const int top = shownRowsTop(v), bottom = shownRowsBottom(v) + 1, a = v.areaHeight;

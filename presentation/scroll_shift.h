@@ -20,7 +20,7 @@ namespace vm {
 // cannot be measured (icons of a host's image-list control); the caller then repaints. Otherwise
 // drawn gets the parts of the client area drawn again (right and bottom excluded), the one holding
 // the rows the move uncovered first, for the caller to update on the window.
-bool shiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const std::vector<PaintItem>& items,
+bool shiftScrolledLevel(MenuCanvas& w, const LevelLook& look, const LevelItems& items,
                         LevelScrollView& v, const RowLayout& before, std::vector<Rect>& drawn);
 
 }  // namespace vm

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/drawing_objects.h"
+#include "presentation/content_rows.h"
 #include "presentation/form_canvas.h"
 #include "presentation/item_paint.h"
 #include "presentation/placement.h"
@@ -62,27 +63,38 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
                 const DrawingObject hfont(platform().CreateFont(itemDesc));
                 const Selection fontIn(hdc, hfont.get());
                 hrow = rowHeight(MeasureLineHeight(hdc), st.look.imageHeight);
-                // Widths the item font measured before are not measured again.
+                // Widths the item font measured before are not measured again, nor is the widest
+                // of a menu whose items have not changed since.
                 TextWidths widthOf(hdc, fontIn.holds() ? &itemDesc : nullptr);
-                for (const PaintItem& it : menu.items) {
-                    const std::int32_t wText = widthOf(it.caption) + widthOf(it.hotKey) + m.captionInset();
-                    if (wText > widest) widest = wText;
-                }
+                const LevelItems& items = menu.items;
+                const std::int32_t widestText = widthOf.widestOf(items.stamp(), items.size(), [&] {
+                    std::int32_t most = 0;
+                    for (std::size_t i = 0; i < items.size(); ++i) {
+                        const tMenuItemInfo& it = items.record(i);
+                        most = std::max(most, widthOf(it.cMICaption) + widthOf(it.cMIHotKey));
+                    }
+                    return most;
+                });
+                if (!items.empty()) widest = std::max(widest, widestText + m.captionInset());
+                if (fontIn.holds()) st.look.itemFont = std::make_shared<const FontDesc>(itemDesc);
                 arrow = static_cast<float>(SubMenuArrowWidth(hdc, itemFont));
             }
-            rows = std::make_shared<const RowLayout>(layOutRows(sizingRowsOf(menu.items), st.look.spacing, hrow));
-            std::int32_t h = levelHeight(*rows, st.look.menuShadows, m);
-            // Taller than its monitor: the monitor's height, its rows a window onto the layout.
+            auto content = std::make_shared<const ContentRows>(menu.items, st.look.spacing, hrow);
+            std::int32_t h = levelHeight(content->height, st.look.menuShadows, m);
+            // Taller than its monitor: the monitor's height, its rows a window onto the layout,
+            // worked out from the items as it scrolls. A level that fits keeps its rows.
             const int monitorH = static_cast<int>(roundHalfEven(monitor.height / st.twipsPerPixelY));
             if (levelScrolls(h, monitorH)) {
                 y = static_cast<float>(monitor.top);  // from the monitor's top edge down to its bottom
                 scroll = std::make_shared<LevelScrollView>();
-                scroll->content = rows;
+                scroll->content = content;
                 scroll->clientHeight = h = monitorH;
-                scroll->areaHeight = scrollAreaHeight(*rows, m);
+                scroll->areaHeight = scrollAreaHeight(content->spacing, m);
                 scroll->shadows = st.look.menuShadows;
                 scroll->metrics = m;
                 rows = shownRows(*scroll);
+            } else {
+                rows = std::make_shared<const RowLayout>(content->layout());
             }
 
             st.look.iconColumnWidth = iconColumnWidth(st.look.imageWidth, m);
@@ -143,7 +155,6 @@ ShowLevelResult buildLevel(ShowLevelState& st, ShowLevelMenu menu, float& x, flo
         a.menuIndex = menu.menuIndex;
         a.menuKey = std::move(menu.menuKey);
         a.items = std::move(menu.items);
-        a.record = std::move(menu.record);
         a.levelFlag = levelFlag;
         a.width = width;
         a.x = x;

@@ -44,11 +44,10 @@ struct ShowLevelState {
 struct ShowLevelMenu {
     std::int16_t menuIndex = 0;
     std::u16string menuKey;
-    std::vector<PaintItem> items;  // item 1 first
-    // The menu as it was when the call began, handed on to the window's InitMenu; may be null.
+    // Item 1 first: the menu as it was when the call began, handed on to the window's InitMenu.
     // Host code runs while the level is built (image lists, event handlers) and may change or
     // free the store's record, so the level never refers to the store itself.
-    std::shared_ptr<const tMenuInfo> record;
+    LevelItems items;
 };
 
 struct ShowLevelResult {

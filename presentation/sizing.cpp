@@ -24,6 +24,22 @@ const LevelRow* RowLayout::find(std::int16_t item) const {
     return nullptr;
 }
 
+LevelRow rowAtTop(std::int16_t item, int t, bool isRow, std::int16_t d, std::int16_t hrow) {
+    LevelRow r;
+    r.item = item;
+    r.textTop = t;
+    r.top = t - d;
+    if (isRow) {
+        r.bottom = t + hrow + d;
+    } else {
+        r.separator = true;
+        r.bottom = t - 3;
+    }
+    return r;
+}
+
+int rowStep(bool isRow, std::int16_t s, std::int16_t d, std::int16_t hrow) { return isRow ? hrow + s : d - 2; }
+
 RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow) {
     RowLayout out;
     out.spacing = s;
@@ -31,29 +47,23 @@ RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t s, std::i
     const std::int16_t d = out.halfSpacing = halfSpacing(s);
     std::int32_t t = firstRowTop(s);
     std::int16_t index = 0;
+    out.rows.reserve(items.size());
     for (const SizingRow& it : items) {
         ++index;
         if (!it.visible) continue;
-        LevelRow r;
-        r.item = index;
-        r.textTop = t;
-        r.top = t - d;
-        if (it.isRow) {
-            r.bottom = t + hrow + d;
-            t += hrow + s;
-        } else {
-            r.separator = true;
-            r.bottom = t - 3;
-            t += d - 2;
-        }
-        out.rows.push_back(r);
+        out.rows.push_back(rowAtTop(index, t, it.isRow, d, hrow));
+        t += rowStep(it.isRow, s, d, hrow);
     }
     out.height = t - d;
     return out;
 }
 
+std::int32_t levelHeight(std::int32_t contentHeight, bool shadows, const LookMetrics& m) {
+    return shadows ? contentHeight + m.shadowBelow() : contentHeight;
+}
+
 std::int32_t levelHeight(const RowLayout& rows, bool shadows, const LookMetrics& m) {
-    return shadows ? rows.height + m.shadowBelow() : rows.height;
+    return levelHeight(rows.height, shadows, m);
 }
 
 std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t s, std::int16_t hrow, bool shadows) {

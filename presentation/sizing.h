@@ -57,6 +57,11 @@ struct RowLayout {
     }
 };
 
+// The row of a visible item (1-based) whose running top is t, and how far the running top moves
+// past it: Hrow + S for a row, D - 2 for a separator. Every layout of a level is made of these.
+LevelRow rowAtTop(std::int16_t item, int t, bool isRow, std::int16_t halfSpacing, std::int16_t rowHeight);
+int rowStep(bool isRow, std::int16_t spacing, std::int16_t halfSpacing, std::int16_t rowHeight);
+
 // Walks the items (item 1 first) from T0: Hrow + S per visible row, D - 2 per visible separator.
 RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight);
 
@@ -64,6 +69,7 @@ RowLayout layOutRows(const std::vector<SizingRow>& items, std::int16_t spacing, 
 std::int32_t levelHeight(const std::vector<SizingRow>& items, std::int16_t spacing, std::int16_t rowHeight,
                          bool shadows);
 std::int32_t levelHeight(const RowLayout& rows, bool shadows, const LookMetrics& m = {});
+std::int32_t levelHeight(std::int32_t contentHeight, bool shadows, const LookMetrics& m);
 
 // Client width before the 1.15 factor: C + round(Wmax + Warrow) + 12 (scaled), 3 more with shadows.
 std::int32_t levelWidth(std::int16_t iconColumnWidth, std::int32_t widestText, float arrowWidth, bool shadows,

@@ -12,6 +12,7 @@ namespace {
 // least recently goes past kMaxFonts.
 constexpr std::size_t kMaxTexts = 1 << 16;
 constexpr std::size_t kMaxFonts = 16;
+constexpr std::size_t kMaxLists = 256;  // the widest texts of this many menu contents
 
 struct FontWidths {
     Platform* desktop;
@@ -19,6 +20,7 @@ struct FontWidths {
     bool wide;
     FontDesc font;
     TextWidths::Table widths;
+    TextWidths::Lists lists;
 
     bool sameAs(const Platform* p, double tpy, bool w, const FontDesc& f) const {
         return desktop == p && twipsPerPixelY == tpy && wide == w && font.sizePoints == f.sizePoints &&
@@ -48,11 +50,13 @@ TextWidths::TextWidths(Handle hdc, const FontDesc* font) : hdc_(hdc) {
                 all.push_front(std::move(found));
             }
             table_ = &all.front().widths;
+            lists_ = &all.front().lists;
             return;
         }
     if (all.size() >= kMaxFonts) all.pop_back();
-    all.push_front(FontWidths{&p, tpy, wide, *font, {}});
+    all.push_front(FontWidths{&p, tpy, wide, *font, {}, {}});
     table_ = &all.front().widths;
+    lists_ = &all.front().lists;
 }
 
 std::int32_t TextWidths::operator()(const std::u16string& text) {
@@ -62,6 +66,16 @@ std::int32_t TextWidths::operator()(const std::u16string& text) {
     if (table_->size() >= kMaxTexts) table_->clear();
     const std::int32_t w = MeasureTextWidth(hdc_, text);
     table_->emplace(text, w);
+    return w;
+}
+
+std::int32_t TextWidths::widestOf(std::uint64_t stamp, std::size_t count, const std::function<std::int32_t()>& measure) {
+    if (stamp == 0 || !lists_) return measure();
+    const auto key = std::make_pair(stamp, count);
+    if (auto it = lists_->find(key); it != lists_->end()) return it->second;
+    const std::int32_t w = measure();
+    if (lists_->size() >= kMaxLists) lists_->clear();
+    lists_->emplace(key, w);
     return w;
 }
 

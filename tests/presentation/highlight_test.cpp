@@ -266,7 +266,7 @@ TEST(ArrowFont, IsMadeOncePerLevelAndDeletedWithIt) {
         m.menuIndex = 1;
         PaintItem open{u"Open"}, recent{u"Recent", u"", true, true, false, tsSubMenu},
             more{u"More", u"", true, true, false, tsSubMenu};
-        m.items = {open, recent, more};
+        m.items = std::vector<PaintItem>{open, recent, more};
         float x = 1500, y = 1500;
         ShowLevelResult r = buildLevel(st, m, x, y, 0, 0, 0, u"");
         ASSERT_NE(r.hwnd, 0);

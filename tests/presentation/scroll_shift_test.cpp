@@ -174,7 +174,7 @@ TEST_F(ScrollShift, ALongStepDrawsNothingAndIsLeftToTheRepaint) {
     const int band = shownRowsBottom(v) - shownRowsTop(v) + 1;
     const std::vector<Color> before = pixelsOf(desk, l.w->hDC(), l.W, l.H);
     // The first row whose step from the start is longer than half the band.
-    const auto& content = v.content->rows;
+    const ContentRows& content = *v.content;
     std::size_t f = 0;
     while (content[f].top - content[0].top <= band / 2) ++f;
     bool moved = true;
@@ -205,7 +205,7 @@ TEST_F(ScrollShift, OnlyThePartsDrawnAgainReachTheWindowAfresh) {
     desk.SetPixelV(dc, 40, y, rgb(1, 2, 3));
     desk.ReleaseDC(l.hwnd, dc);
     const std::size_t next = stepFirstRow(v, 1);
-    const int dy = v.content->rows[10].top - v.content->rows[next].top;
+    const int dy = (*v.content)[10].top - (*v.content)[next].top;
     bool moved = false;
     std::vector<Rect> drawn;
     scrollTo(*l.w, next, &moved, &drawn);

@@ -90,7 +90,7 @@ TEST_F(PaintTest, ALevelTallerThanTheScreenShowsAtItsHeightFromTheTop) {
         EXPECT_EQ(l.H, 768) << n;
         EXPECT_EQ(l.screen.top, 0) << n;
         ASSERT_TRUE(l.w->scroll_) << n;
-        EXPECT_EQ(l.w->scroll_->content->rows.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(l.w->scroll_->content->size(), static_cast<std::size_t>(n));
         // Only whole rows between the two areas are the level's rows.
         const RowLayout& shown = *l.w->look().rows;
         ASSERT_FALSE(shown.rows.empty());

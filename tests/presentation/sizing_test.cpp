@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/automation.h"
+#include "presentation/content_rows.h"
 #include "presentation/sizing.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 namespace vm {
 namespace {
@@ -71,4 +76,59 @@ TEST(Sizing, HeightOfAnyLengthIsALong) {
 }
 
 }  // namespace
+// The rows a scrolled level works out from its items are the rows sizing lays out, asked for in
+// any order: forward, backward and jumping, over invisible items, separators first and last, and
+// spacings and row heights of every kind.
+TEST(Sizing, RowsWorkedOutFromTheItemsAreTheRowsLaidOut) {
+    struct Case {
+        const char* name;
+        std::vector<SizingRow> items;  // {visible, isRow}
+    };
+    std::vector<SizingRow> mixed;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 400; ++i) mixed.push_back(SizingRow{rng() % 5 != 0, rng() % 4 != 0});
+    const Case cases[] = {
+        {"captions only", std::vector<SizingRow>(50, SizingRow{true, true})},
+        {"separators first and last", {{true, false}, {true, true}, {true, true}, {true, false}}},
+        {"invisible at both ends", {{false, true}, {false, false}, {true, true}, {true, false}, {true, true}, {false, true}}},
+        {"nothing visible", {{false, true}, {false, false}}},
+        {"no items", {}},
+        {"a random mix", mixed},
+    };
+    for (const Case& c : cases) {
+        std::vector<PaintItem> paint;
+        for (const SizingRow& r : c.items) {
+            PaintItem p;
+            p.visible = r.visible;
+            p.style = r.isRow ? (paint.size() % 2 ? tsSubMenu : tsMenuCaption) : tsMenuSeperator;
+            paint.push_back(p);
+        }
+        for (std::int16_t s : {7, 9, 14}) {
+            for (std::int16_t hrow : {13, 16}) {
+                const RowLayout want = layOutRows(c.items, s, hrow);
+                const ContentRows got(LevelItems(paint), s, hrow);
+                ASSERT_EQ(got.size(), want.rows.size()) << c.name;
+                EXPECT_EQ(got.height, want.height) << c.name;
+                EXPECT_EQ(got.halfSpacing, want.halfSpacing) << c.name;
+                // In order, backward, then in a shuffled order.
+                std::vector<std::size_t> order;
+                for (std::size_t k = 0; k < want.rows.size(); ++k) order.push_back(k);
+                std::vector<std::size_t> asked = order;
+                asked.insert(asked.end(), order.rbegin(), order.rend());
+                std::shuffle(order.begin(), order.end(), rng);
+                asked.insert(asked.end(), order.begin(), order.end());
+                for (std::size_t k : asked) {
+                    const LevelRow a = got[k], b = want.rows[k];
+                    ASSERT_TRUE(a.item == b.item && a.top == b.top && a.bottom == b.bottom && a.textTop == b.textTop &&
+                                a.separator == b.separator)
+                        << c.name << " S=" << s << " Hrow=" << hrow << " row " << k;
+                }
+                const RowLayout all = got.layout();
+                ASSERT_EQ(all.rows.size(), want.rows.size()) << c.name;
+                EXPECT_EQ(all.height, want.height) << c.name;
+            }
+        }
+    }
+}
+
 }  // namespace vm

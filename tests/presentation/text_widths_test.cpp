@@ -1,10 +1,13 @@
 // Item widths kept per thread and font: the same answers as measuring, measured once per font
-// and text, and a level popped up again measures none of its items' texts.
+// and text, and a level popped up again measures none of its items' texts; a stored menu's widest
+// text is kept under its content's stamp, so any change of the menu is measured again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "model/menu_store.h"
 #include "platform/offscreen/offscreen_platform.h"
 #include "presentation/mem_dc.h"
 #include "presentation/show_level.h"
@@ -151,6 +154,77 @@ TEST_F(TextWidthsTest, ALevelShownAgainMeasuresNoneOfItsItems) {
     EXPECT_EQ(widths[1], widths[0]);
     EXPECT_GT(calls[0], 500);                 // every caption measured the first time
     EXPECT_LT(calls[1], calls[0] - 500);      // and none of them again
+}
+
+// Shown again unchanged, a stored menu looks up none of its texts; after any change of its items
+// its level is exactly as wide as one sized from nothing.
+TEST_F(TextWidthsTest, AStoredMenuShownAgainIsSizedFromWhatItHoldsNow) {
+    cMemDC arrows, margins;
+    LoadMenuBitmaps(arrows, margins);
+    auto fill = [](MenuStore& s) {
+        s.AddMenu(0, u"M", VFalse);
+        for (int i = 1; i <= 300; ++i) {
+            // Item 150 is the widest.
+            const std::u16string caption = i == 150 ? u"The widest caption of them all" : u"Item " + u16(std::to_string(i));
+            s.AddMenuItem(1, u"", caption, VFalse, VTrue, 0, 0, 0, 0, Variant(), tsMenuCaption, u"", u"", u"",
+                          i % 4 ? u"" : u"Ctrl+K", VFalse, 0);
+        }
+    };
+    // The level's width and the text calls its building made.
+    auto show = [&](const MenuStore& s) {
+        ShowLevelState st;
+        st.defaultFont = std::make_shared<Font>();
+        st.margins = &margins;
+        ShowLevelMenu m;
+        m.menuIndex = 1;
+        m.menuKey = u"M";
+        m.items = LevelItems(std::make_shared<const tMenuInfo>(s.MenuRecord(1)));
+        float x = 1500, y = 1500;
+        const int before = desk.extents;
+        ShowLevelResult r = buildLevel(st, std::move(m), x, y, 0, 0, 0, u"");
+        EXPECT_NE(r.hwnd, 0);
+        const double width = r.window ? r.window->Width() : 0;
+        if (r.window) r.window->Unload();
+        return std::make_pair(width, desk.extents - before);
+    };
+    struct Change {
+        const char* name;
+        std::function<void(MenuStore&)> apply;
+        bool widens, narrows;
+    };
+    const Change changes[] = {
+        {"nothing", [](MenuStore&) {}, false, false},
+        {"a longer caption", [](MenuStore& s) { s.SetMenuItemCaption(1, 7, u"A caption longer than the widest one by far"); }, true, false},
+        {"a longer hot key", [](MenuStore& s) { s.SetMenuItemHotKey(1, 150, u"Ctrl+Shift+Alt+PageDown"); }, true, false},
+        {"the widest item removed", [](MenuStore& s) { s.RemoveMenuItem(1, 150); }, false, true},
+        {"the widest caption shortened", [](MenuStore& s) { s.SetMenuItemCaption(1, 150, u"Short"); }, false, true},
+        {"a wider item added", [](MenuStore& s) {
+             s.AddMenuItem(1, u"new", u"An item added after the menu was shown once", VFalse, VTrue, 0, 0, 0, 0, Variant(),
+                           tsMenuCaption, u"", u"", u"", u"", VFalse, 0);
+         }, true, false},
+        {"the items cleared and one added back", [](MenuStore& s) {
+             s.ClearMenuItems(1);
+             s.AddMenuItem(1, u"", u"One", VFalse, VTrue, 0, 0, 0, 0, Variant(), tsMenuCaption, u"", u"", u"", u"", VFalse, 0);
+         }, false, true},
+    };
+    for (const Change& c : changes) {
+        TextWidths::clear();
+        MenuStore s;
+        fill(s);
+        const auto [first, firstCalls] = show(s);
+        const auto [unchanged, againCalls] = show(s);
+        EXPECT_EQ(unchanged, first) << c.name;
+        EXPECT_LT(againCalls, 100) << c.name << ": shown again, only the painted rows are measured";
+        EXPECT_GT(firstCalls, 300) << c.name;
+        c.apply(s);
+        const double changed = show(s).first;
+        TextWidths::clear();
+        const double fresh = show(s).first;
+        EXPECT_EQ(changed, fresh) << c.name << ": as wide as a level sized from nothing";
+        if (c.widens) EXPECT_GT(changed, first) << c.name;
+        if (c.narrows) EXPECT_LT(changed, first) << c.name;
+        if (!c.widens && !c.narrows) EXPECT_EQ(changed, first) << c.name;
+    }
 }
 
 }  // namespace
