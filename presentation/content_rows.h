@@ -1,7 +1,8 @@
 // Every visible item of a level, laid out as layOutRows lays them out, but worked out from the
 // items when asked rather than kept: a level taller than its monitor holds its menu's items only
 // through the record it shares with the store, whatever their number. Rows are asked for near the
-// one asked for last (scrolling moves a row at a time), so each answer walks from there.
+// one asked for last (scrolling moves a row at a time) or near either end, so each answer walks
+// from the nearest of those.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +39,15 @@ private:
 
     LevelItems items_;
     std::size_t count_ = 0;
-    // The row asked for last: its number among the visible rows, its item (0-based) and text top.
-    mutable std::size_t k_ = 0, item_ = 0;
-    mutable int t_ = 0;
+    // A place among the rows: its number among the visible rows, its item (0-based) and text top.
+    struct Place {
+        std::size_t k = 0, item = 0;
+        int t = 0;
+    };
+    // The first and last rows, known from the walk that counted them, and the row asked for last;
+    // each answer walks from the nearest of the three.
+    Place first_, last_;
+    mutable Place at_;
 };
 
 }  // namespace vm

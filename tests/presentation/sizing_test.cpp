@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "runtime/automation.h"
+#include "model/menu_store.h"
 #include "presentation/content_rows.h"
+#include "presentation/level.h"
 #include "presentation/sizing.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -126,6 +130,50 @@ TEST(Sizing, RowsWorkedOutFromTheItemsAreTheRowsLaidOut) {
                 const RowLayout all = got.layout();
                 ASSERT_EQ(all.rows.size(), want.rows.size()) << c.name;
                 EXPECT_EQ(all.height, want.height) << c.name;
+            }
+        }
+    }
+}
+
+// A stored menu's rows are counted once per content: shown again it is not walked, and after any
+// change that moves rows it is laid out as sizing lays out the changed items.
+TEST(Sizing, AStoredMenuChangedSinceItWasShownIsLaidOutAfresh) {
+    struct Change {
+        const char* name;
+        std::function<void(MenuStore&)> apply;
+    };
+    auto add = [](MenuStore& s, std::int16_t style) {
+        s.AddMenuItem(1, u"", u"Item", VFalse, VTrue, 0, 0, 0, 0, Variant(), style, u"", u"", u"", u"", VFalse, 0);
+    };
+    const Change changes[] = {
+        {"nothing", [](MenuStore&) {}},
+        {"the first item hidden", [](MenuStore& s) { s.SetMenuItemVisible(1, 1, VFalse); }},
+        {"the last item hidden", [](MenuStore& s) { s.SetMenuItemVisible(1, s.MenuItemCount(1), VFalse); }},
+        {"a hidden item shown", [](MenuStore& s) { s.SetMenuItemVisible(1, 5, VTrue); }},
+        {"an item removed", [](MenuStore& s) { s.RemoveMenuItem(1, 2); }},
+        {"a separator added", [&](MenuStore& s) { add(s, tsMenuSeperator); }},
+        {"the items cleared", [](MenuStore& s) { s.ClearMenuItems(1); }},
+    };
+    for (const Change& c : changes) {
+        MenuStore s;
+        s.AddMenu(0, u"M", VFalse);
+        for (int i = 1; i <= 300; ++i) add(s, i % 7 == 0 ? tsMenuSeperator : tsMenuCaption);
+        s.SetMenuItemVisible(1, 5, VFalse);
+        auto rowsOf = [&s] { return ContentRows(LevelItems(std::make_shared<const tMenuInfo>(s.MenuRecord(1))), 9, 13); };
+        const ContentRows shown = rowsOf();
+        const ContentRows again = rowsOf();
+        EXPECT_EQ(again.size(), shown.size()) << c.name;
+        EXPECT_EQ(again.height, shown.height) << c.name;
+        c.apply(s);
+        const LevelItems now(std::make_shared<const tMenuInfo>(s.MenuRecord(1)));
+        const RowLayout want = layOutRows(sizingRowsOf(now), 9, 13);
+        const ContentRows got = rowsOf();
+        ASSERT_EQ(got.size(), want.rows.size()) << c.name;
+        EXPECT_EQ(got.height, want.height) << c.name;
+        if (!want.rows.empty()) {
+            for (const std::size_t k : {want.rows.size() - 1, std::size_t(0), want.rows.size() / 2}) {
+                EXPECT_EQ(got[k].item, want.rows[k].item) << c.name << " row " << k;
+                EXPECT_EQ(got[k].top, want.rows[k].top) << c.name << " row " << k;
             }
         }
     }
