@@ -16,7 +16,6 @@ std::map<Handle, std::int16_t>& announced() {
     return m;
 }
 
-bool isRowStyle(std::int16_t style) { return style == tsMenuCaption || style == tsSubMenu; }
 
 std::int16_t itemCountOf(const MenuLevel& l) {
     const auto stored = static_cast<std::int16_t>(l.menuInfo().cMMenuItems.size()) - 1;
@@ -108,7 +107,7 @@ bool LevelAccessible::describe(std::int32_t child, AccessibleInfo& out) {
     const std::int16_t i = items[static_cast<std::size_t>(child - 1)];
     const tMenuItemInfo& it = l->menuInfo().cMMenuItems[static_cast<std::size_t>(i)];
     out.location = itemScreenRect(*l, i);
-    if (!isRowStyle(it.cMIStyle)) {
+    if (!takesARow(it.cMIStyle)) {
         out.role = acc::ROLE_SYSTEM_SEPARATOR;
         return true;
     }
@@ -151,7 +150,7 @@ bool LevelAccessible::doDefaultAction(std::int32_t child) {
     const std::int16_t i = items[static_cast<std::size_t>(child - 1)];
     const tMenuItemInfo& it = l->menuInfo().cMMenuItems[static_cast<std::size_t>(i)];
     // Enter chooses an enabled row item while no child level is open.
-    if (!isRowStyle(it.cMIStyle) || it.cMIEnabled == VFalse || l->m_hWndChild != 0) return false;
+    if (!takesARow(it.cMIStyle) || it.cMIEnabled == VFalse || l->m_hWndChild != 0) return false;
     l->m_ClickItem = i;
     l->clickRoutine();
     return true;

@@ -9,12 +9,6 @@
 
 namespace vm {
 
-namespace {
-
-bool isBandStyle(std::int16_t style) { return style == tsMenuCaption || style == tsSubMenu; }
-
-}  // namespace
-
 MenuLevel::MenuLevel() {
     MenuUnloadedTimer.OnTimer = [this] { menuUnloadedTick(); };
     ToolTipPreTimer.OnTimer = [this] { preTick(); };
@@ -120,7 +114,7 @@ const RowLayout& MenuLevel::rows() {
         // A level not built by fShowSubMenu: lay its rows out the way sizing does.
         std::vector<SizingRow> items;
         for (std::int16_t i = 1; i <= itemCount(); ++i)
-            items.push_back(SizingRow{item(i).cMIVisible != VFalse, isBandStyle(item(i).cMIStyle)});
+            items.push_back(SizingRow{item(i).cMIVisible != VFalse, takesARow(item(i).cMIStyle)});
         setRows(std::make_shared<const RowLayout>(layOutRows(
             items, look().spacing, rowHeight(static_cast<std::int32_t>(TextHeight(u"Wg")), look().imageHeight))));
     }
@@ -146,7 +140,7 @@ std::int16_t MenuLevel::ItemBandTop(std::int16_t index) {
 
 bool MenuLevel::selectable(std::int16_t i) const {
     const tMenuItemInfo& it = item(i);
-    return it.cMIVisible != VFalse && isBandStyle(it.cMIStyle);
+    return it.cMIVisible != VFalse && takesARow(it.cMIStyle);
 }
 
 PaintItem MenuLevel::paintItem(std::int16_t i) const { return paintItemOf(item(i)); }

@@ -18,6 +18,10 @@ enum PopMenuStyleConstants : std::int32_t { tsPrimaryMenu = 0, tsSecondaryMenu =
 // "Seperator" is the published spelling; hosts compile against it.
 enum PopMenuItemStyleConstants : std::int32_t { tsMenuCaption = 0, tsMenuSeperator = 1, tsSubMenu = 2 };
 
+// Caption and sub-menu items take a row of a level (a band the pointer and keys can reach); a
+// separator takes only its line, and any other style counts as one.
+inline bool takesARow(std::int32_t style) { return style == tsMenuCaption || style == tsSubMenu; }
+
 // One item. A default-constructed record is the empty record (all texts empty, all numbers 0).
 struct tMenuItemInfo {
     std::u16string cMICaption;

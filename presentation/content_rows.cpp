@@ -57,8 +57,7 @@ ContentRows::ContentRows(LevelItems items, std::int16_t s, std::int16_t hrow)
 bool ContentRows::visible(std::size_t i) const { return items_.record(i).cMIVisible != VFalse; }
 
 bool ContentRows::isRow(std::size_t i) const {
-    const std::int16_t style = items_.record(i).cMIStyle;
-    return style == tsMenuCaption || style == tsSubMenu;
+    return takesARow(items_.record(i).cMIStyle);
 }
 
 int ContentRows::step(std::size_t i) const { return rowStep(isRow(i), spacing, halfSpacing, rowHeight); }

@@ -7,7 +7,7 @@ std::vector<SizingRow> sizingRowsOf(const LevelItems& items) {
     rows.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const tMenuItemInfo& it = items.record(i);
-        rows.push_back(SizingRow{it.cMIVisible != VFalse, it.cMIStyle == tsMenuCaption || it.cMIStyle == tsSubMenu});
+        rows.push_back(SizingRow{it.cMIVisible != VFalse, takesARow(it.cMIStyle)});
     }
     return rows;
 }
