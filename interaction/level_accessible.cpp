@@ -16,7 +16,6 @@ std::map<Handle, std::int16_t>& announced() {
     return m;
 }
 
-
 std::int16_t itemCountOf(const MenuLevel& l) {
     const auto stored = static_cast<std::int16_t>(l.menuInfo().cMMenuItems.size()) - 1;
     return static_cast<std::int16_t>(std::min<int>(l.menuInfo().cMMenuItemsCount, stored));
