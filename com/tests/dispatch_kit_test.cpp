@@ -11,6 +11,7 @@
 #include "com/module.h"
 #include "com/qorBrackenly30.h"
 #include "com/type_dispatch.h"
+#include "com/tests/variant_values.h"
 
 using namespace vm::com;
 
@@ -59,25 +60,14 @@ struct Args {
     }
 };
 
-VARIANT vI4(long x) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = x;
-    return v;
-}
+using vm::test::vI4;
+using vm::test::vStr;
+
 VARIANT vR8(double x) {
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_R8;
     v.dblVal = x;
-    return v;
-}
-VARIANT vStr(const wchar_t* s) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(s);
     return v;
 }
 VARIANT vRefVar(VARIANT* target) {

@@ -1,6 +1,6 @@
 // Shared by the suites that drive the registered server: the built .ocx registered with the
 // bitness's regsvr32 in the test's prefix (so a fresh machine needs nothing beforehand), COM on
-// the test thread, and small VARIANT helpers.
+// the test thread, and late-bound calls (the VARIANT makers are in variant_values.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <olectl.h>
 
 #include "com/tests/child_process.h"
+#include "com/tests/variant_values.h"
 
 #include <map>
 #include <string>
@@ -76,62 +77,6 @@ inline void mouseTo(int x, int y) {
 
 inline DWORD registerServer() {
     return runProcess(L"regsvr32.exe /s \"" + unixToWine(VM_OCX_PATH) + L"\"");
-}
-
-inline std::wstring wstr(BSTR b) { return b ? std::wstring(b, SysStringLen(b)) : std::wstring(); }
-
-// A VARIANT that clears itself.
-struct Var : VARIANT {
-    Var() { VariantInit(this); }
-    ~Var() { VariantClear(this); }
-    Var(const Var&) = delete;
-    Var& operator=(const Var&) = delete;
-    static void i4(VARIANT& v, LONG x) {
-        VariantInit(&v);
-        v.vt = VT_I4;
-        v.lVal = x;
-    }
-    static void i2(VARIANT& v, SHORT x) {
-        VariantInit(&v);
-        v.vt = VT_I2;
-        v.iVal = x;
-    }
-    static void str(VARIANT& v, const wchar_t* s) {
-        VariantInit(&v);
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(s);
-    }
-};
-
-inline VARIANT vStr(const wchar_t* s) {
-    VARIANT v;
-    Var::str(v, s);
-    return v;
-}
-inline VARIANT vI4(LONG x) {
-    VARIANT v;
-    Var::i4(v, x);
-    return v;
-}
-inline VARIANT vI2(SHORT x) {
-    VARIANT v;
-    Var::i2(v, x);
-    return v;
-}
-inline VARIANT vR4(float x) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_R4;
-    v.fltVal = x;
-    return v;
-}
-inline VARIANT vDisp(IDispatch* d) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_DISPATCH;
-    v.pdispVal = d;
-    if (d) d->AddRef();
-    return v;
 }
 
 // IDispatch::Invoke by name, as a late-bound client calls, with arguments in call order (they are

@@ -37,6 +37,7 @@
 #include "com/qorBrackenly30.h"
 #include "com/tests/child_process.h"
 #include "com/tests/named_type_info.h"
+#include "com/tests/variant_values.h"
 
 namespace {
 
@@ -536,27 +537,9 @@ HRESULT callNamed(IDispatch* d, const wchar_t* name, WORD flags, std::vector<VAR
     return hr;
 }
 
-VARIANT vStr(const wchar_t* s) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(s);
-    return v;
-}
-VARIANT vI4(LONG x) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = x;
-    return v;
-}
-VARIANT vR4(float x) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_R4;
-    v.fltVal = x;
-    return v;
-}
+using vm::test::vI4;
+using vm::test::vR4;
+using vm::test::vStr;
 
 // The object a get of name returns (one reference), or null.
 IDispatch* getObject(IDispatch* d, const wchar_t* name, std::vector<VARIANT> args = {}) {
