@@ -54,9 +54,8 @@ public:
     const std::shared_ptr<const tMenuInfo>& menu() const { return menu_; }
     // True when the items came from painting items rather than from a menu record.
     bool fromPaintItems() const { return fromPaintItems_; }
-    // Names the items' content (the store's stamp of the list); 0 for painting items, whose
-    // content has no name.
-    std::uint64_t stamp() const { return fromPaintItems_ ? 0 : menu_->cMMenuItems.stamp(); }
+    // Names the items' content: the stamp of the record's list, which nothing writes again.
+    std::uint64_t stamp() const { return menu_->cMMenuItems.stamp(); }
 
 private:
     std::shared_ptr<const tMenuInfo> menu_;
